@@ -1,0 +1,21 @@
+#include <android/log.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+int __android_log_write(int priority, const char* tag, const char* text) {
+  if (!std::getenv("KIV_HOST_LOG")) return 1;
+  const char letter = priority >= ANDROID_LOG_VERBOSE && priority <= ANDROID_LOG_FATAL ? "??VDIWEF"[priority] : '?';
+  std::fprintf(stderr, "%c/%s: %s\n", letter, tag, text);
+  return 1;
+}
+
+int __android_log_print(int priority, const char* tag, const char* format, ...) {
+  char text[1024];  // The platform cuts at the same length.
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  return __android_log_write(priority, tag, text);
+}

@@ -1,0 +1,44 @@
+/**
+ * @file
+ * The clock, sleeping and timers. Any thread may call these.
+ */
+#ifndef KIV_TIMER_H
+#define KIV_TIMER_H
+
+#include "KIV_types.h"
+
+KIV_BEGIN_DECLS
+
+/** Names a timer; never 0. */
+typedef int32_t KIV_TimerID;
+
+/** Runs on the timer thread. Returns the milliseconds until its next call, or 0 to end the timer. */
+typedef uint32_t (*KIV_TimerCallback)(uint32_t interval, void* param);
+
+/** Returns the milliseconds since the library first needed its clock. */
+KIV_API uint64_t KIV_GetTicks64(void);
+
+/** Returns the low 32 bits of KIV_GetTicks64(), which wrap after 49.7 days. */
+KIV_API uint32_t KIV_GetTicks(void);
+
+/** Returns the high-resolution counter. Only differences mean anything. */
+KIV_API uint64_t KIV_GetPerformanceCounter(void);
+
+/** Returns the counter's steps per second. */
+KIV_API uint64_t KIV_GetPerformanceFrequency(void);
+
+/** Sleeps for at least `ms` milliseconds. */
+KIV_API void KIV_Delay(uint32_t ms);
+
+/**
+ * Calls `callback` after `interval` milliseconds, and starts the timer thread if it does not run. Returns 0, with the
+ * error text set, when it cannot, or while timers are being stopped.
+ */
+KIV_API KIV_TimerID KIV_AddTimer(uint32_t interval, KIV_TimerCallback callback, void* param);
+
+/** Ends a timer; a call that is under way finishes. Returns false when the timer had ended already. */
+KIV_API KIV_Bool KIV_RemoveTimer(KIV_TimerID id);
+
+KIV_END_DECLS
+
+#endif

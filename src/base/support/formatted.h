@@ -1,0 +1,43 @@
+// printf that allocates only for long texts.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "KIV_types.h"
+#include "base/support/owned.h"
+
+namespace kiv {
+
+// Holds the text in N bytes of its own when it fits, else in an allocation; when that fails the text is cut.
+template <size_t N>
+class Formatted {
+ public:
+  void print(const char* format, ...) KIV_PRINTF(2, 3) {
+    va_list arguments;
+    va_start(arguments, format);
+    printList(format, arguments);
+    va_end(arguments);
+  }
+
+  void printList(const char* format, va_list arguments) {
+    va_list again;
+    va_copy(again, arguments);
+    length_ = std::vsnprintf(inline_, N, format, arguments);
+    if (valid() && size() >= N) spilled_ = allocate<char>(size() + 1);
+    if (spilled_) std::vsnprintf(spilled_.get(), size() + 1, format, again);
+    va_end(again);
+  }
+
+  bool valid() const { return length_ >= 0; }
+  bool whole() const { return valid() && (size() < N || spilled_); }
+  size_t size() const { return static_cast<size_t>(length_); }  // Of the whole text.
+  char* text() { return spilled_ ? spilled_.get() : inline_; }
+
+ private:
+  char inline_[N];
+  Buffer<char> spilled_;
+  int length_ = -1;
+};
+
+}  // namespace kiv
