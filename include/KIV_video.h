@@ -1,0 +1,65 @@
+/**
+ * @file
+ * Video drivers, the screen saver and lifecycle notifications; includes displays, windows and GL.
+ *
+ * Call these functions from the application's thread.
+ */
+#ifndef KIV_VIDEO_H
+#define KIV_VIDEO_H
+
+#include "KIV_display.h"
+#include "KIV_gl.h"
+#include "KIV_types.h"
+#include "KIV_window.h"
+
+KIV_BEGIN_DECLS
+
+/** Returns the number of video drivers built in. Works without video. */
+KIV_API int KIV_GetNumVideoDrivers(void);
+
+/** Returns a driver's name, a constant, or NULL for an index out of range. Works without video. */
+KIV_API const char* KIV_GetVideoDriver(int index);
+
+/**
+ * Starts video, stopping it first if it runs. `driver_name` is a comma-separated list of drivers to try; NULL stands
+ * for the hint "KIV_VIDEODRIVER", and without either the first driver that is available is taken. KIV_Init() calls
+ * this. Returns 0, or -1 on failure.
+ */
+KIV_API int KIV_VideoInit(const char* driver_name);
+
+/** Stops video, if it runs, and destroys every window. */
+KIV_API void KIV_VideoQuit(void);
+
+/** Returns the running driver's name, a constant, or NULL when video is not running. */
+KIV_API const char* KIV_GetCurrentVideoDriver(void);
+
+/** Keeps the screen on. Video starts that way unless the hint "KIV_VIDEO_ALLOW_SCREENSAVER" is on. */
+KIV_API void KIV_DisableScreenSaver(void);
+
+/** Lets the screen go dark. */
+KIV_API void KIV_EnableScreenSaver(void);
+
+/** Tells whether the screen may go dark; true when video is not running. */
+KIV_API KIV_Bool KIV_IsScreenSaverEnabled(void);
+
+/** Posts `KIV_APP_TERMINATING`. */
+KIV_API void KIV_OnApplicationWillTerminate(void);
+
+/** Posts `KIV_APP_LOWMEMORY`. */
+KIV_API void KIV_OnApplicationDidReceiveMemoryWarning(void);
+
+/** Reports every window as unfocused and minimised, then posts `KIV_APP_WILLENTERBACKGROUND`. */
+KIV_API void KIV_OnApplicationWillResignActive(void);
+
+/** Posts `KIV_APP_DIDENTERBACKGROUND`. */
+KIV_API void KIV_OnApplicationDidEnterBackground(void);
+
+/** Posts `KIV_APP_WILLENTERFOREGROUND`. */
+KIV_API void KIV_OnApplicationWillEnterForeground(void);
+
+/** Posts `KIV_APP_DIDENTERFOREGROUND`, then reports every window as focused and restored. */
+KIV_API void KIV_OnApplicationDidBecomeActive(void);
+
+KIV_END_DECLS
+
+#endif

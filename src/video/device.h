@@ -1,0 +1,44 @@
+// The current video device, the driver table, and the checks that exported calls begin with.
+#pragma once
+
+#include <span>
+
+#include "events/video_calls.h"
+#include "events/video_records.h"
+
+struct KIV_VideoBootstrap {
+  const char* name;
+  const char* description;
+  KIV_VideoDevice* (*create)();                                        // Null when the driver is not available.
+  int (*show_message_box)(const KIV_MessageBoxData*, int* button_id);  // May be absent; needs no device.
+};
+
+// The hint that says that the application makes its own graphics contexts.
+bool KIV_HasExternalGLContext();
+
+namespace kiv::video {
+
+std::span<const KIV_VideoBootstrap> drivers();
+
+// The current device, or null with the error text set.
+KIV_VideoDevice* requireDevice();
+
+// Whether the pointer is in the current device's window list. It is never read, so it may dangle. Any thread may ask.
+bool isLiveWindow(const KIV_Window* window);
+
+// The current device when the window is live, or null with the error text set.
+KIV_VideoDevice* validate(const KIV_Window* window);
+
+// Calls an optional operation that has no result, if there is a device and it has the operation.
+template <class Slot, class... Arguments>
+void callDriver(KIV_VideoDevice* device, Slot KIV_VideoDevice::*slot, Arguments... arguments) {
+  if (device && device->*slot) (device->*slot)(device, arguments...);
+}
+
+// Stores through an out-parameter that the caller may have left null.
+template <class T>
+void storeIfWanted(T* out, const T& value) {
+  if (out) *out = value;
+}
+
+}  // namespace kiv::video
