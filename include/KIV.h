@@ -5,6 +5,7 @@
 #ifndef KIV_H
 #define KIV_H
 
+#include "KIV_android.h"
 #include "KIV_assert.h"
 #include "KIV_atomic.h"
 #include "KIV_audio.h"
@@ -25,6 +26,7 @@
 #include "KIV_memory.h"
 #include "KIV_mouse.h"
 #include "KIV_mutex.h"
+#include "KIV_paths.h"
 #include "KIV_platform.h"
 #include "KIV_power.h"
 #include "KIV_rwops.h"

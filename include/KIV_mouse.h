@@ -35,6 +35,21 @@ enum {
 /** One of the platform's own cursors. */
 typedef int32_t KIV_SystemCursor;
 
+/** The values of KIV_SystemCursor. */
+enum {
+  KIV_SYSTEMCURSOR_ARROW = 0,
+  KIV_SYSTEMCURSOR_TEXT = 1,
+  KIV_SYSTEMCURSOR_HAND = 2,
+  KIV_SYSTEMCURSOR_CROSSHAIR = 3,
+  KIV_SYSTEMCURSOR_WAIT = 4,
+  KIV_SYSTEMCURSOR_FORBIDDEN = 5,
+  KIV_SYSTEMCURSOR_MOVE = 6,
+  KIV_SYSTEMCURSOR_RESIZE_HORIZONTAL = 7,
+  KIV_SYSTEMCURSOR_RESIZE_VERTICAL = 8,
+  KIV_SYSTEMCURSOR_RESIZE_FALLING = 9, /**< From top left to bottom right. */
+  KIV_SYSTEMCURSOR_RESIZE_RISING = 10  /**< From bottom left to top right. */
+};
+
 /** Returns the window with the mouse focus, or NULL. */
 KIV_API struct KIV_Window* KIV_GetMouseFocus(void);
 
