@@ -14,6 +14,7 @@
 #include "KIV_events.h"
 #include "KIV_gesture.h"
 #include "KIV_guid.h"
+#include "KIV_hints.h"
 #include "KIV_iconv.h"
 #include "KIV_init.h"
 #include "KIV_keyboard.h"

@@ -2,8 +2,8 @@
  * @file
  * Keycodes: keys by what the layout makes of them; and the modifier bits.
  */
-#ifndef KIV_KEYCODE_H
-#define KIV_KEYCODE_H
+#ifndef KIV_KEYCODE_HEADER
+#define KIV_KEYCODE_HEADER
 
 #include "KIV_scancode.h"
 #include "KIV_types.h"

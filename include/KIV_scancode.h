@@ -2,8 +2,8 @@
  * @file
  * Scancodes: keys by their position on the keyboard, whatever its layout.
  */
-#ifndef KIV_SCANCODE_H
-#define KIV_SCANCODE_H
+#ifndef KIV_SCANCODE_HEADER
+#define KIV_SCANCODE_HEADER
 
 #include "KIV_types.h"
 

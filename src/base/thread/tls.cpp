@@ -1,0 +1,99 @@
+#include "base/thread/tls.h"
+
+#include <algorithm>
+#include <atomic>
+#include <span>
+
+#include "base/error.h"
+#include "base/support/checked.h"
+#include "base/support/owned.h"
+#include "base/thread/tls_platform.h"
+
+// One allocation: the count, then that many entries. Slot `id` is entry id - 1.
+struct alignas(void*) KIV_TLSTable {
+  struct Entry {
+    void* data;
+    KIV_TLSDestructor destructor;
+  };
+
+  uint32_t slot_count;
+
+  std::span<Entry> entries() { return {reinterpret_cast<Entry*>(this + 1), slot_count}; }
+};
+
+namespace {
+
+using Entry = KIV_TLSTable::Entry;
+using kiv::tls::Result;
+
+constinit std::atomic<KIV_TLSID> lastId = 0;
+
+// Valid until the table grows, which any destructor or allocator of the application can make it do.
+Entry* findEntry(KIV_TLSID id) {
+  KIV_TLSTable* table = KIV_PlatformTLSGet();
+  return table && id != 0 && id <= table->slot_count ? &table->entries()[id - 1] : nullptr;
+}
+
+// The old table stays in place until the new one is stored, so a failure changes nothing.
+Result growTableFor(KIV_TLSID id) {
+  constexpr uint32_t kSpareSlots = 4;
+  const auto count = kiv::checkedAdd<uint32_t>(id, kSpareSlots);
+  if (!count) return Result::kOutOfMemory;
+  kiv::Buffer<KIV_TLSTable> grown(
+      static_cast<KIV_TLSTable*>(KIV_calloc(1, sizeof(KIV_TLSTable) + *count * sizeof(Entry))));
+  if (!grown) return Result::kOutOfMemory;
+  if (findEntry(id)) return Result::kStored;  // The allocator has grown it meanwhile.
+  grown->slot_count = *count;
+
+  KIV_TLSTable* old = KIV_PlatformTLSGet();
+  if (old) std::ranges::copy(old->entries(), grown->entries().begin());
+  const Result result = KIV_PlatformTLSSet(grown.get());
+  if (result == Result::kStored) {
+    static_cast<void>(grown.release());
+    KIV_free(old);
+  }
+  return result;
+}
+
+}  // namespace
+
+Result kiv::tls::set(KIV_TLSID id, void* value, KIV_TLSDestructor destructor) {
+  const Result result = findEntry(id) ? Result::kStored : growTableFor(id);
+  if (result == Result::kStored) *findEntry(id) = {value, destructor};
+  return result;
+}
+
+KIV_TLSID KIV_TLSCreate() { return ++lastId; }
+
+void* KIV_TLSGet(KIV_TLSID id) {
+  const Entry* entry = findEntry(id);
+  return entry ? entry->data : nullptr;
+}
+
+int KIV_TLSSet(KIV_TLSID id, const void* value, KIV_TLSDestructor destructor) {
+  if (id == 0) return kiv::invalidParameter("id");
+  const Result result = kiv::tls::set(id, const_cast<void*>(value), destructor);
+  if (result == Result::kOutOfMemory) return kiv::outOfMemory();
+  if (result == Result::kKeyRefused) return kiv::fail("pthread_setspecific() failed");
+  return 0;
+}
+
+void KIV_TLSCleanup() {
+  for (KIV_TLSID id = 1; const Entry* entry = findEntry(id); ++id) {
+    if (!entry->destructor) continue;
+    entry->destructor(entry->data);
+    if (Entry* moved = findEntry(id)) *moved = {};
+  }
+  kiv::dropErrorRecord();  // A later destructor may have made a new one.
+  if (KIV_TLSTable* table = KIV_PlatformTLSGet()) {
+    KIV_PlatformTLSSet(nullptr);
+    KIV_free(table);
+  }
+}
+
+void KIV_StartTLS() { KIV_PlatformTLSStart(); }
+
+void KIV_StopTLS() {
+  KIV_TLSCleanup();
+  KIV_PlatformTLSStop();
+}

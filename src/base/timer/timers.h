@@ -1,0 +1,8 @@
+// The timer service: one thread that runs every timer's callback.
+#pragma once
+
+// 0, also when it runs already, or -1.
+int KIV_StartTimers();
+
+// Waits for the thread's end. From a callback it returns at once, and the service ends when the callback returns.
+void KIV_StopTimers();
