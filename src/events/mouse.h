@@ -6,6 +6,7 @@
 
 #include "KIV_events.h"
 #include "KIV_mouse.h"
+#include "base/support/vector.h"
 
 struct KIV_Surface;
 struct KIV_Window;
@@ -35,6 +36,7 @@ struct KIV_MouseHooks {
 struct KIV_MouseRecord : KIV_MouseHooks {
   std::atomic<bool> relative_mode = false;
   std::atomic<bool> relative_mode_warp = false;  // Relative mode is emulated by warping to the window's centre.
+  kiv::Vector<float> system_scale;  // The platform's speed curve, if any: one factor, or pairs of speed and factor.
 };
 
 int KIV_MouseStartup();

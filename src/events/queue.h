@@ -1,6 +1,8 @@
 // What the rest of the library calls of the event queue, beside its public functions.
 #pragma once
 
+#include <cstring>
+
 #include "KIV_events.h"
 
 // KIV_PeepEvents, with the choice of seeing the poll sentinel.
@@ -17,6 +19,14 @@ namespace kiv::events {
 
 // One table look-up without a lock: ask before building an event.
 bool isEnabled(KIV_EventType type);
+
+// An event of this type whose other bytes are all zero.
+inline KIV_Event blankEvent(KIV_EventType type) {
+  KIV_Event event;
+  std::memset(&event, 0, sizeof event);
+  event.type = type;
+  return event;
+}
 
 // Pushes the event if its type is enabled. True when it was queued.
 bool post(KIV_Event event);

@@ -4,8 +4,6 @@
 #include "base/video_calls.h"
 
 #define WEAK [[gnu::weak]]
-WEAK int KIV_StartEventSubsystem() { return kiv::unsupported(); }
-WEAK void KIV_StopEventSubsystem() {}
 
 WEAK int KIV_VideoInit(const char*) { return kiv::unsupported(); }
 WEAK void KIV_VideoQuit() {}
