@@ -43,7 +43,8 @@ KIV_API int KIV_GetDisplayUsableBounds(int display_index, KIV_Rect* rect);
  */
 KIV_API int KIV_GetDisplayDPI(int display_index, float* ddpi, float* hdpi, float* vdpi);
 
-/** Returns the orientation that the platform last reported, in the platform's numbering; 0 when unknown or on failure. */
+/** Returns the orientation that the platform last reported, in the platform's numbering; 0 when unknown or on failure.
+ */
 KIV_API int KIV_GetDisplayOrientation(int display_index);
 
 /** Returns the number of modes that a display lists, or -1 on failure. */

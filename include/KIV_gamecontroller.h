@@ -2,11 +2,11 @@
  * @file
  * Game controllers: joysticks seen through a mapping, so that every pad has the same named buttons and axes.
  *
- * A mapping is one line, `GUID,name,element:input,...`. An element is a button or axis name, an axis optionally with "+"
- * or "-" in front for one half of it. An input is `b2` (a button), `h0.4` (a hat and a direction mask) or `a1` (an axis,
- * with "+" or "-" in front for one half and "~" behind to invert it). The GUID `default` serves devices that have no
- * other mapping; the name `*` shows the joystick's own. The fields `platform:`, `hint:`, `sdk>=:`, `sdk<=:` and `crc:`
- * limit where a line applies, and `type:` names the controller's family.
+ * A mapping is one line, `GUID,name,element:input,...`. An element is a button or axis name, an axis optionally with
+ * "+" or "-" in front for one half of it. An input is `b2` (a button), `h0.4` (a hat and a direction mask) or `a1` (an
+ * axis, with "+" or "-" in front for one half and "~" behind to invert it). The GUID `default` serves devices that have
+ * no other mapping; the name `*` shows the joystick's own. The fields `platform:`, `hint:`, `sdk>=:`, `sdk<=:` and
+ * `crc:` limit where a line applies, and `type:` names the controller's family.
  *
  * Every function may be called from any thread. A bad device index, or a controller that is not open, sets the error
  * text and gives the failure value. A `const char*` result belongs to the library.
@@ -121,8 +121,8 @@ typedef struct KIV_GameControllerBindInfo {
 KIV_API int KIV_GameControllerAddMapping(const char* mapping);
 
 /**
- * Adds every line of a stream that has the field `platform:Android,` (with its comma), and closes the stream when `close`
- * is not 0, even on failure. Returns the number of new mappings, or -1.
+ * Adds every line of a stream that has the field `platform:Android,` (with its comma), and closes the stream when
+ * `close` is not 0, even on failure. Returns the number of new mappings, or -1.
  */
 KIV_API int KIV_GameControllerAddMappingsFromRW(KIV_RWops* stream, int close);
 
@@ -165,10 +165,12 @@ KIV_API const char* KIV_GameControllerPathForIndex(int device_index);
 /** Returns a device's family; KIV_GAMECONTROLLERTYPE_UNKNOWN on failure. */
 KIV_API KIV_GameControllerType KIV_GameControllerTypeForIndex(int device_index);
 
-/** Opens a device, or adds a reference when it is open already. Returns NULL on failure; see KIV_GameControllerClose. */
+/** Opens a device, or adds a reference when it is open already. Returns NULL on failure; see KIV_GameControllerClose.
+ */
 KIV_API KIV_GameController* KIV_GameControllerOpen(int device_index);
 
-/** Drops one reference; the last one closes the controller. Ignores what is not open. Safe in watchers and callbacks. */
+/** Drops one reference; the last one closes the controller. Ignores what is not open. Safe in watchers and callbacks.
+ */
 KIV_API void KIV_GameControllerClose(KIV_GameController* controller);
 
 /** Returns the open controller whose joystick has this instance id, or NULL. No reference is added. */
@@ -265,7 +267,8 @@ KIV_API int KIV_GameControllerGetNumTouchpads(KIV_GameController* controller);
 /** Returns how many fingers a touchpad tracks; -1 for a bad touchpad and 0 for a bad controller. */
 KIV_API int KIV_GameControllerGetNumTouchpadFingers(KIV_GameController* controller, int touchpad);
 
-/** Stores whether a finger is down, and its position and pressure from 0 to 1; any pointer may be NULL. Returns 0 or -1. */
+/** Stores whether a finger is down, and its position and pressure from 0 to 1; any pointer may be NULL. Returns 0 or
+ * -1. */
 KIV_API int KIV_GameControllerGetTouchpadFinger(KIV_GameController* controller, int touchpad, int finger,
                                                 uint8_t* state, float* x, float* y, float* pressure);
 
@@ -282,9 +285,11 @@ KIV_API KIV_Bool KIV_GameControllerIsSensorEnabled(KIV_GameController* controlle
 KIV_API float KIV_GameControllerGetSensorDataRate(KIV_GameController* controller, KIV_SensorType type);
 
 /** Copies `count` values, at most three, of a sensor's last reading. Returns 0 or -1. */
-KIV_API int KIV_GameControllerGetSensorData(KIV_GameController* controller, KIV_SensorType type, float* data, int count);
+KIV_API int KIV_GameControllerGetSensorData(KIV_GameController* controller, KIV_SensorType type, float* data,
+                                            int count);
 
-/** Like KIV_GameControllerGetSensorData; also stores the reading's time in microseconds unless `timestamp_us` is NULL. */
+/** Like KIV_GameControllerGetSensorData; also stores the reading's time in microseconds unless `timestamp_us` is NULL.
+ */
 KIV_API int KIV_GameControllerGetSensorDataWithTimestamp(KIV_GameController* controller, KIV_SensorType type,
                                                          uint64_t* timestamp_us, float* data, int count);
 

@@ -134,7 +134,8 @@ KIV_API void KIV_HapticDestroyEffect(KIV_Haptic* haptic, int effect_id);
 /** Returns 1 while an effect plays, 0 when not, and -1 on failure. */
 KIV_API int KIV_HapticGetEffectStatus(KIV_Haptic* haptic, int effect_id);
 
-/** Scales every effect, from 0 to 100 percent of the environment's KIV_HAPTIC_GAIN_MAX (100 if unset). Returns 0 or -1. */
+/** Scales every effect, from 0 to 100 percent of the environment's KIV_HAPTIC_GAIN_MAX (100 if unset). Returns 0 or -1.
+ */
 KIV_API int KIV_HapticSetGain(KIV_Haptic* haptic, int gain);
 
 /** Sets how hard the device pulls back to its centre, from 0 to 100. Returns 0 or -1. */

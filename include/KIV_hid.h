@@ -42,13 +42,15 @@ KIV_API int KIV_hid_exit(void);
 /** Returns a number that changes whenever it is worth enumerating again, at most every three seconds; 0 on failure. */
 KIV_API uint32_t KIV_hid_device_change_count(void);
 
-/** Lists the devices with these ids, 0 meaning any, for KIV_hid_free_enumeration. Returns NULL for none and on failure. */
+/** Lists the devices with these ids, 0 meaning any, for KIV_hid_free_enumeration. Returns NULL for none and on failure.
+ */
 KIV_API hid_device_info* KIV_hid_enumerate(uint16_t vendor_id, uint16_t product_id);
 
 /** Frees a list that KIV_hid_enumerate returned. */
 KIV_API void KIV_hid_free_enumeration(hid_device_info* devices);
 
-/** Opens the first device with these ids and this serial number (NULL for any), or returns NULL, as Android always does. */
+/** Opens the first device with these ids and this serial number (NULL for any), or returns NULL, as Android always
+ * does. */
 KIV_API KIV_hid_device* KIV_hid_open(uint16_t vendor_id, uint16_t product_id, const wchar_t* serial_number);
 
 /** Opens an enumerated device, which may wait for the user's consent. Returns NULL on failure; see KIV_hid_close. */

@@ -2,8 +2,8 @@
  * @file
  * The device's own sensors. Those of a game controller are read through KIV_gamecontroller.h.
  *
- * Every function may be called from any thread. A bad index, or a sensor that is not open, sets the error text and gives
- * the failure value. Returned texts belong to the library.
+ * Every function may be called from any thread. A bad index, or a sensor that is not open, sets the error text and
+ * gives the failure value. Returned texts belong to the library.
  */
 #ifndef KIV_SENSOR_H
 #define KIV_SENSOR_H
@@ -78,7 +78,8 @@ KIV_API KIV_SensorID KIV_SensorGetInstanceID(KIV_Sensor* sensor);
 /** Copies `count` values, at most 16, of the last reading. Returns 0 or -1. */
 KIV_API int KIV_SensorGetData(KIV_Sensor* sensor, float* data, int count);
 
-/** Like KIV_SensorGetData; also stores the reading's time in microseconds (0 if unknown) unless `timestamp_us` is NULL. */
+/** Like KIV_SensorGetData; also stores the reading's time in microseconds (0 if unknown) unless `timestamp_us` is NULL.
+ */
 KIV_API int KIV_SensorGetDataWithTimestamp(KIV_Sensor* sensor, uint64_t* timestamp_us, float* data, int count);
 
 /** Reads the open sensors. The event pump does this by default. */

@@ -40,6 +40,7 @@ KIV_TLSTable* KIV_FallbackTLSGet() {
 
 Result KIV_FallbackTLSSet(KIV_TLSTable* table) {
   if (const Holder* holder = tables.findCaller()) tables.fallback.erase(holder);
+  if (!table && tables.fallback.empty()) tables.fallback.reset();
   return !table || tables.fallback.push({KIV_ThreadID(), table}) ? Result::kStored : Result::kOutOfMemory;
 }
 
@@ -58,7 +59,6 @@ void KIV_PlatformTLSStop() {
   const kiv::ScopedLock lock(tables.lock);
   if (tables.holders > 0) return;
   if (tables.store.exchange(Store::kNone) == Store::kKey) pthread_key_delete(tables.key);
-  tables.fallback.reset();
 }
 
 KIV_TLSTable* KIV_PlatformTLSGet() {

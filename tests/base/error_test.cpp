@@ -1,0 +1,61 @@
+#include <thread>
+
+#include "support/test.h"
+
+namespace kiv::test {
+namespace {
+
+TEST(Error, BelongsToItsThread) {
+  EXPECT_FAILS(KIV_SetError("code %d", 7), -1, "code 7");
+  std::thread([] {
+    EXPECT_STREQ(KIV_GetError(), "");
+    EXPECT_FAILS(KIV_Error(KIV_ERRORCODE_UNSUPPORTED), -1, kUnsupported);
+    EXPECT_FAILS(KIV_Error(5), -1, "Unknown KIV error");
+    EXPECT_FAILS(KIV_Error(-1), -1, "Unknown KIV error");
+    KIV_TLSCleanup();
+  }).join();
+  EXPECT_EQ(KIV_SetError(nullptr), -1);
+  EXPECT_STREQ(KIV_GetError(), "code 7");
+}
+
+TEST(Error, MayQuoteItselfAtAnyLength) {
+  std::string expected = "x";
+  KIV_SetError("x");
+  while (expected.size() < 5000) {
+    KIV_SetError("<%s%s>", KIV_GetError(), KIV_GetError());
+    expected = "<" + expected + expected + ">";
+    ASSERT_EQ(KIV_GetError(), expected);
+  }
+}
+
+TEST(Error, IsCopiedWithinTheCallersBuffer) {
+  KIV_Error(KIV_ERRORCODE_OUT_OF_MEMORY);
+  char buffer[8] = "keep";
+  EXPECT_STREQ(KIV_GetErrorMsg(buffer, -1), "keep");
+  EXPECT_STREQ(KIV_GetErrorMsg(buffer, 0), "keep");
+  EXPECT_STREQ(KIV_GetErrorMsg(buffer, 8), "Out of ");
+  KIV_ClearError();
+  EXPECT_STREQ(KIV_GetErrorMsg(buffer, 8), "");
+}
+
+TEST(Error, SurvivesAnExhaustedAllocator) {
+  KIV_TLSCleanup();
+  {
+    const FailingAllocation exhausted(1, FailingAllocation::kFromThenOn);
+    KIV_SetError("%s", std::string(200, 'e').c_str());
+    EXPECT_EQ(KIV_GetError(), std::string(127, 'e'));
+    KIV_SetError("still here");
+  }
+  EXPECT_STREQ(KIV_GetError(), "still here");
+}
+
+TEST(Error, IsEchoedAtDebugPriority) {
+  CapturedLog log;
+  KIV_SetError("quiet");
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  KIV_SetError("100%% loud");
+  EXPECT_THAT(log.take(), testing::ElementsAre("100% loud"));
+}
+
+}  // namespace
+}  // namespace kiv::test

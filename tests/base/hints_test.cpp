@@ -1,0 +1,119 @@
+#include <atomic>
+#include <thread>
+
+#include "support/test.h"
+
+namespace kiv::test {
+namespace {
+
+std::string heard;
+
+void record(void* label, const char*, const char* oldValue, const char* newValue) {
+  heard += std::string(static_cast<char*>(label)) + ":" + (oldValue ? oldValue : "-") + ">" +
+           (newValue ? newValue : "-") + " ";
+}
+
+std::string takeHeard() { return std::exchange(heard, {}); }
+
+char a[] = "a";
+char b[] = "b";
+
+TEST(Hints, PrioritiesAndTheEnvironmentDecide) {
+  EXPECT_TRUE(KIV_SetHint("X", "normal"));
+  EXPECT_FALSE(KIV_SetHintWithPriority("X", "default", KIV_HINTPRIORITY_DEFAULT));
+  EXPECT_STREQ(KIV_GetHint("X"), "normal");
+
+  const ScopedEnv env("X", "env");
+  EXPECT_STREQ(KIV_GetHint("X"), "env");
+  EXPECT_FALSE(KIV_SetHint("X", "again"));
+  EXPECT_TRUE(KIV_SetHintWithPriority("X", "override", KIV_HINTPRIORITY_OVERRIDE));
+  EXPECT_STREQ(KIV_GetHint("X"), "override");
+
+  KIV_AddHintCallback("X", record, a);
+  KIV_ResetHints();
+  EXPECT_EQ(takeHeard(), "a:override>override a:override>env ");
+  EXPECT_STREQ(KIV_GetHint("X"), "env");
+  EXPECT_FALSE(KIV_ResetHint("never set"));
+  EXPECT_FALSE(KIV_SetHint(nullptr, "1"));
+}
+
+TEST(Hints, ReadAsBooleans) {
+  const std::pair<const char*, std::optional<bool>> cases[] = {{nullptr, {}},    {"", {}},      {"0x1", false},
+                                                               {"FALSE", false}, {"off", true}, {"no", true}};
+  for (const auto& [text, value] : cases) {
+    const ScopedHint hint("X", text);
+    for (const bool fallback : {false, true})
+      EXPECT_EQ(KIV_GetHintBoolean("X", fallback), value.value_or(fallback)) << text;
+  }
+}
+
+TEST(Hints, CallbacksRunNewestFirstBeforeARealChange) {
+  KIV_AddHintCallback("X", record, b);
+  KIV_AddHintCallback("X", record, a);
+  KIV_AddHintCallback("X", record, b);
+  EXPECT_EQ(takeHeard(), "b:->- a:->- b:->- ");
+  KIV_SetHint("X", "1");
+  KIV_SetHint("X", "1");
+  KIV_DelHintCallback("X", record, b);
+  KIV_SetHint("X", KIV_GetHint("X") + 1);
+  EXPECT_EQ(takeHeard(), "b:->1 a:->1 a:1> ");
+  EXPECT_STREQ(KIV_GetHint("X"), "");
+
+  KIV_AddHintCallback("", record, a);
+  EXPECT_EQ(KIV_GetError(), invalid("name"));
+  KIV_AddHintCallback("X", nullptr, a);
+  EXPECT_EQ(KIV_GetError(), invalid("callback"));
+}
+
+TEST(Hints, ACallbackMayChangeEverything) {
+  const LeakCheck leaks;
+  KIV_SetHint("X", "old");
+  KIV_AddHintCallback("X", record, a);
+  KIV_AddHintCallback("X", record, b);
+  const auto meddle = [](void*, const char*, const char*, const char* value) {
+    if (value == std::string("clear")) KIV_ClearHints();
+    if (value != std::string("new")) return;
+    EXPECT_STREQ(KIV_GetHint("X"), "old");
+    KIV_DelHintCallback("X", record, b);
+    KIV_SetHint("X", "nested");
+  };
+  KIV_AddHintCallback("X", meddle, nullptr);
+  takeHeard();
+  KIV_SetHint("X", "new");
+  KIV_SetHint("X", "clear");
+  EXPECT_EQ(takeHeard(), "a:old>nested a:old>new ");
+}
+
+TEST(Hints, RunningOutOfMemoryChangesNothing) {
+  forEachFailingAllocation([](const FailingAllocation& failure) {
+    const bool stored = KIV_SetHint("X", "1");
+    EXPECT_EQ(stored, !failure.happened());
+    KIV_AddHintCallback("X", record, a);
+    const bool watched = !takeHeard().empty();
+    if (!watched) {
+      EXPECT_STREQ(KIV_GetError(), kOutOfMemory);
+    }
+    const bool changed = KIV_SetHint("X", "2");
+    EXPECT_STREQ(KIV_GetHint("X"), changed ? "2" : "1");
+    EXPECT_EQ(!takeHeard().empty(), watched && changed);
+    KIV_ClearHints();
+  });
+}
+
+TEST(Hints, AnotherThreadMayReportErrorsMeanwhile) {
+  std::atomic<bool> done = false;
+  std::thread reporter([&] {
+    while (!done) KIV_SetError("reads KIV_LOGGING and the priorities");
+    KIV_TLSCleanup();
+  });
+  for (int i = 0; i < 2000; ++i) {
+    KIV_SetHint("KIV_LOGGING", i % 2 ? "app=info" : "*=critical");
+    KIV_LogSetPriority(100 + i % 7, KIV_LOGPRIORITY_WARN);
+    if (i % 50 == 0) KIV_LogResetPriorities();
+  }
+  done = true;
+  reporter.join();
+}
+
+}  // namespace
+}  // namespace kiv::test

@@ -1,0 +1,74 @@
+#include "support/test.h"
+
+namespace kiv::test {
+namespace {
+
+TEST(Log, TheHintSetsPriorities) {
+  const struct {
+    const char* hint;
+    std::array<KIV_LogPriority, 4> priorities;  // Of APPLICATION, ASSERT, AUDIO and category 25.
+  } cases[] = {
+      {nullptr, {3, 4, 5, 5}},
+      {"debug", {2, 2, 2, 2}},
+      {"", {7, 7, 7, 7}},
+      {"nonsense", {3, 4, 5, 5}},
+      {"app=verbose,*=warn", {1, 4, 4, 4}},
+      {"AUDIO=Quiet", {3, 4, 7, 5}},
+      {"4=debug,25x=6", {3, 4, 2, 6}},
+      {"a=w,as=c", {4, 6, 5, 5}},
+      {"=e", {5, 4, 5, 5}},
+      {"app=0,audio=", {7, 4, 7, 5}},
+      {"app=9,app=1,*=2", {2, 2, 2, 2}},
+      {"app=99999999999999999999", {3, 4, 5, 5}},
+      {"applications=debug", {3, 4, 5, 5}},
+      {"warn,app=debug", {3, 4, 5, 5}},
+  };
+  for (const auto& [text, priorities] : cases) {
+    const ScopedHint hint("KIV_LOGGING", text);
+    EXPECT_EQ((std::array{KIV_LogGetPriority(0), KIV_LogGetPriority(2), KIV_LogGetPriority(4), KIV_LogGetPriority(25)}),
+              priorities)
+        << text;
+  }
+}
+
+TEST(Log, TheApplicationsPrioritiesBeatTheHint) {
+  const ScopedHint hint("KIV_LOGGING", "debug");
+  KIV_LogSetPriority(4, KIV_LOGPRIORITY_CRITICAL);
+  EXPECT_EQ(KIV_LogGetPriority(4), KIV_LOGPRIORITY_CRITICAL);
+  KIV_LogSetAllPriority(KIV_LOGPRIORITY_WARN);
+  KIV_LogSetPriority(5, KIV_LOGPRIORITY_INFO);
+  EXPECT_EQ(KIV_LogGetPriority(4), KIV_LOGPRIORITY_WARN);
+  EXPECT_EQ(KIV_LogGetPriority(5), KIV_LOGPRIORITY_INFO);
+  KIV_LogResetPriorities();
+  EXPECT_EQ(KIV_LogGetPriority(5), KIV_LOGPRIORITY_DEBUG);
+}
+
+TEST(Log, DeliversWholeMessagesWithoutTheirLineEnd) {
+  CapturedLog log;
+  const std::string longText(300, 'x');
+  for (const char* text : {"a\r\n", "b\n\n", "\n", "c\r", longText.c_str()}) KIV_Log("%s", text);
+  KIV_LogDebug(KIV_LOGCATEGORY_APPLICATION, "below the category");
+  for (const KIV_LogPriority priority : {0u, 7u, ~0u})
+    KIV_LogMessage(KIV_LOGCATEGORY_TEST, priority, "no such priority");
+  {
+    const FailingAllocation failure(1);
+    KIV_Log("%s", longText.c_str());
+  }
+  EXPECT_THAT(log.take(), testing::ElementsAre("a", "b\n", "", "c\r", longText));
+}
+
+TEST(Log, TheDefaultOutputWritesToAndroidAndStandardError) {
+  const ScopedEnv hostLog("KIV_HOST_LOG", "1");
+  KIV_LogSetAllPriority(0);
+  testing::internal::CaptureStderr();
+  KIV_LogWarn(KIV_LOGCATEGORY_AUDIO, "a");
+  KIV_LogCritical(9, "b");
+  KIV_LogMessage(-1, 0, "c");
+  KIV_LogSetOutputFunction(nullptr, nullptr);
+  KIV_Log("silenced");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "W/KIV/AUDIO: a\nWARN: a\nF/KIV/RESERVED: b\nCRITICAL: b\n?/KIV/CUSTOM: c\n: c\n");
+}
+
+}  // namespace
+}  // namespace kiv::test

@@ -1,0 +1,129 @@
+#include <atomic>
+#include <chrono>
+
+#include "support/test.h"
+
+namespace kiv::test {
+namespace {
+
+using Count = std::atomic<int>;
+
+uint32_t countOnce(uint32_t, void* count) {
+  ++*static_cast<Count*>(count);
+  return 0;
+}
+
+uint32_t countForEver(uint32_t, void* count) {
+  ++*static_cast<Count*>(count);
+  return 1;
+}
+
+// Returns once the worker has run everything that was due before now.
+void passTime(uint32_t ms) {
+  Count fired = 0;
+  KIV_AddTimer(ms, countOnce, &fired);
+  ASSERT_TRUE(waitUntil([&] { return fired == 1; }));
+}
+
+TEST(Ticks, AdvanceByAtLeastTheDelay) {
+  const auto begun = std::chrono::steady_clock::now();
+  const uint64_t ticks = KIV_GetTicks64();
+  const uint64_t counter = KIV_GetPerformanceCounter();
+  KIV_Delay(30);
+  const uint64_t elapsed = KIV_GetTicks64() - ticks;
+  EXPECT_GE(elapsed, 28u);
+  EXPECT_GE((KIV_GetPerformanceCounter() - counter) * 1000 / KIV_GetPerformanceFrequency(), 29u);
+  EXPECT_LE(std::chrono::milliseconds(elapsed) / 2, std::chrono::steady_clock::now() - begun);
+}
+
+TEST(Timers, RepeatUntilTheyEndOrAreRemoved) {
+  const LeakCheck leaks;
+  Count once = 0;
+  Count often = 0;
+  EXPECT_EQ(KIV_AddTimer(0, countOnce, &once), 1);
+  EXPECT_EQ(KIV_AddTimer(1, countForEver, &often), 2);
+  ASSERT_TRUE(waitUntil([&] { return often >= 5; }));
+  EXPECT_FALSE(KIV_RemoveTimer(1));
+  EXPECT_TRUE(KIV_RemoveTimer(2));
+  EXPECT_FALSE(KIV_RemoveTimer(2));
+  passTime(2);
+  const int atRemoval = often;
+  const AllocationCounter allocations;
+  passTime(5);
+  EXPECT_EQ(allocations.count(), 0);
+  EXPECT_EQ(often, atRemoval);
+  EXPECT_EQ(once, 1);
+
+  KIV_AddTimer(1, countForEver, &often);
+  KIV_Quit();
+  EXPECT_FAILS(KIV_RemoveTimer(5), 0, "");
+  const Started again(KIV_INIT_TIMER);
+  EXPECT_EQ(KIV_AddTimer(1000, countOnce, &once), 1);
+}
+
+TEST(Timers, RunInDueOrderAndWaitOutLongIntervals) {
+  const Started timers(KIV_INIT_TIMER);
+  static std::string order;
+  static Count early = 0;
+  static Count done = 0;
+  static constexpr auto kNote = [](uint32_t, void* label) {
+    order += static_cast<char*>(label);
+    ++done;
+    return 0xF0000000u;
+  };
+  KIV_AddTimer(0x90000000u, countOnce, &early);
+  KIV_AddTimer(0xFFFFFFFFu, countOnce, &early);
+  const auto addThree = [](uint32_t, void*) {
+    KIV_AddTimer(1, kNote, const_cast<char*>("a"));
+    KIV_AddTimer(20, kNote, const_cast<char*>("b"));
+    KIV_AddTimer(40, kNote, const_cast<char*>("c"));
+    return 0u;
+  };
+  KIV_AddTimer(0, addThree, nullptr);
+  ASSERT_TRUE(waitUntil([] { return done >= 3; }));
+  passTime(2);
+  EXPECT_EQ(order, "abc");
+  EXPECT_EQ(early, 0);
+}
+
+TEST(Timers, ACallbackCannotRestartThemWhileTheyStop) {
+  static Count entered = 0;
+  const auto addUntilRefused = [](uint32_t, void*) {
+    ++entered;
+    EXPECT_TRUE(waitUntil([] { return KIV_AddTimer(100'000, countOnce, &entered) == 0; }));
+    EXPECT_STREQ(KIV_GetError(), kUnsupported);
+    return 1u;
+  };
+  const LeakCheck leaks;
+  KIV_AddTimer(0, addUntilRefused, nullptr);
+  ASSERT_TRUE(waitUntil([] { return entered == 1; }));
+  KIV_Quit();
+  EXPECT_EQ(entered, 1);
+}
+
+TEST(Timers, ACallbackMayStopThem) {
+  KIV_ClearError();
+  const int baseline = KIV_GetNumAllocations();
+  ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
+  const auto stop = [](uint32_t, void*) {
+    KIV_QuitSubSystem(KIV_INIT_TIMER);
+    return 1u;
+  };
+  KIV_AddTimer(0, stop, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return KIV_GetNumAllocations() == baseline; }));
+  passTime(1);
+  KIV_Quit();
+}
+
+TEST(Timers, ReportExhaustion) {
+  forEachFailingAllocation([](const FailingAllocation& failure) {
+    Count count = 0;
+    const KIV_TimerID id = KIV_AddTimer(100'000, countOnce, &count);
+    EXPECT_EQ(id == 0, failure.happened());
+    EXPECT_STREQ(KIV_GetError(), id ? "" : kOutOfMemory);
+    KIV_Quit();
+  });
+}
+
+}  // namespace
+}  // namespace kiv::test
