@@ -55,6 +55,9 @@ inline constexpr uint32_t kHasLed = 1;
 inline constexpr uint32_t kHasRumble = 2;
 inline constexpr uint32_t kHasTriggerRumble = 4;
 
+// -1 for none. Unlike KIV_JoystickGetPlayerIndex this works inside Open, when the joystick is not listed yet.
+int playerIndexOf(KIV_JoystickID instance_id);
+
 }  // namespace kiv::joystick
 
 extern const KIV_JoystickDriver HIDAPI_JoystickDriver;

@@ -7,6 +7,7 @@
 #include "KIV_joystick.h"
 #include "KIV_sensor.h"
 #include "base/support/owned.h"
+#include "base/support/string.h"
 #include "base/support/vector.h"
 
 struct KIV_JoystickDriver;
@@ -60,8 +61,8 @@ struct Light {
 
 struct KIV_Joystick {
   KIV_JoystickID instance_id = 0;
-  kiv::Buffer<char> name;
-  kiv::Buffer<char> path;
+  kiv::String name;
+  kiv::String path;
   KIV_JoystickGUID guid{};
   uint64_t steam_handle = 0;
 
@@ -70,7 +71,7 @@ struct KIV_Joystick {
   int hat_count = 0;
   int ball_count = 0;
   int button_count = 0;
-  kiv::Buffer<char> serial;
+  kiv::String serial;
   uint16_t firmware_version = 0;
   KIV_JoystickPowerLevel power_level = KIV_JOYSTICKPOWER_UNKNOWN;
   void* driver_data = nullptr;

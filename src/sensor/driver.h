@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "KIV_sensor.h"
-#include "base/support/owned.h"
+#include "base/support/string.h"
 
 // Every operation is called with the sensor lock held, and with an index below GetCount().
 struct KIV_SensorDriver {
@@ -24,7 +24,7 @@ struct KIV_SensorDriver {
 
 struct KIV_Sensor {
   KIV_SensorID instance_id = 0;
-  kiv::Buffer<char> name;
+  kiv::String name;
   KIV_SensorType type = KIV_SENSORTYPE_UNKNOWN;
   int non_portable_type = 0;
   uint64_t timestamp_us = 0;
