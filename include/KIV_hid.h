@@ -4,7 +4,8 @@
  *
  * Different handles may be used from different threads; calls on one handle must not overlap with its close. The
  * functions that take no handle share state with the joystick drivers: while those run, call them under
- * KIV_LockJoysticks. A handle that is not open sets the error text and gives -1. The first byte of a report is its id, 0 on devices that use none.
+ * KIV_LockJoysticks. A handle that is not open sets the error text and gives -1. The first byte of a report is its id,
+ * 0 on devices that use none.
  */
 #ifndef KIV_HID_H
 #define KIV_HID_H

@@ -31,4 +31,13 @@ inline KIV_Event blankEvent(KIV_EventType type) {
 // Pushes the event if its type is enabled. True when it was queued.
 bool post(KIV_Event event);
 
+// The same for one of the event's member records; the rest of the event is zero.
+template <class Record>
+bool post(const Record& record) {
+  static_assert(sizeof record <= sizeof(KIV_Event));
+  KIV_Event event = blankEvent(record.type);
+  std::memcpy(&event, &record, sizeof record);
+  return post(event);
+}
+
 }  // namespace kiv::events

@@ -27,6 +27,8 @@ struct KIV_JoystickTouchpadFingerInfo {
   float x;
   float y;
   float pressure;
+
+  bool operator==(const KIV_JoystickTouchpadFingerInfo&) const = default;
 };
 
 struct KIV_JoystickTouchpadInfo {
@@ -94,6 +96,10 @@ struct KIV_Joystick {
   int ref_count = 0;
   KIV_Joystick* next = nullptr;
   KIV_Joystick* next_retired = nullptr;
+
+  KIV_JoystickSensorInfo* findSensor(KIV_SensorType type) {
+    return sensors.find([=](const KIV_JoystickSensorInfo& sensor) { return sensor.type == type; });
+  }
 };
 
 // Whether the pointer is an open joystick. It is not read and no error text is set.

@@ -16,15 +16,6 @@ WEAK int KIV_ShowMessageBox(const KIV_MessageBoxData*, int*) { return -1; }
 WEAK int KIV_AudioInit(const char*) { return kiv::unsupported(); }
 WEAK void KIV_AudioQuit() {}
 
-WEAK int KIV_JoystickStartup() { return kiv::unsupported(); }
-WEAK void KIV_JoystickShutdown() {}
-WEAK int KIV_GameControllerStartup() { return kiv::unsupported(); }
-WEAK void KIV_GameControllerShutdown() {}
-WEAK int KIV_HapticStartup() { return kiv::unsupported(); }
-WEAK void KIV_HapticShutdown() {}
-WEAK int KIV_StartSensors() { return kiv::unsupported(); }
-WEAK void KIV_StopSensors() {}
-
 WEAK int Android_JNI_SetupThread() { return 0; }
 WEAK bool Android_JNI_IsTablet() { return false; }
 WEAK void Android_JNI_GetManifestEnvironmentVariables() {}

@@ -9,11 +9,6 @@ WEAK KIV_Surface* KIV_CreateRGBSurfaceWithFormat(uint32_t, int, int, int, uint32
 WEAK void KIV_FreeSurface(KIV_Surface*) {}
 WEAK KIV_Bool KIV_IntersectRect(const KIV_Rect*, const KIV_Rect*, KIV_Rect*) { return KIV_FALSE; }
 
-WEAK void KIV_JoystickUpdate() {}
-WEAK int KIV_NumJoysticks() { return 0; }
-WEAK void KIV_SensorUpdate() {}
-WEAK int KIV_NumSensors() { return 0; }
-
 WEAK KIV_VideoDevice* KIV_CurrentVideoDevice() { return nullptr; }
 WEAK int KIV_IndexOfDisplay(KIV_VideoDisplay*) { return 0; }
 WEAK int KIV_MessageBoxCount() { return 0; }

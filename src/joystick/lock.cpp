@@ -1,0 +1,74 @@
+#include "joystick/lock.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <utility>
+
+#include "base/support/lock.h"
+#include "joystick/controller/controller.h"
+#include "joystick/core.h"
+
+namespace {
+
+// Recursive by hand, since its owner must be able to tell that it is the owner, and to let go of all levels at once.
+class KIV_JoystickLock {
+ public:
+  bool held() const { return owner_.load(std::memory_order_relaxed) == pthread_self(); }
+  int depth() const { return held() ? depth_ : 0; }
+
+  void lock(int levels) {
+    if (!held()) {
+      mutex_.lock();
+      owner_.store(pthread_self(), std::memory_order_relaxed);
+    }
+    depth_ += levels;
+  }
+
+  void unlock(int levels) {
+    if (!held() || (depth_ -= levels) > 0) return;
+    owner_.store(pthread_t{}, std::memory_order_relaxed);
+    mutex_.unlock();
+  }
+
+ private:
+  kiv::Mutex mutex_;
+  std::atomic<pthread_t> owner_{};  // A thread finds its own id here only if it wrote it, so no ordering is needed.
+  int depth_ = 0;
+};
+
+constinit KIV_JoystickLock joystick_lock;
+
+// The Lock objects alive on all threads, one of which may be waiting inside an Unlocked.
+constinit int scope_count = 0;
+
+}  // namespace
+
+void KIV_LockJoysticks() { joystick_lock.lock(1); }
+
+void KIV_UnlockJoysticks() { joystick_lock.unlock(1); }
+
+bool KIV_JoysticksLocked() { return joystick_lock.held(); }
+
+namespace kiv::joystick {
+
+Lock::Lock() {
+  joystick_lock.lock(1);
+  ++scope_count;
+}
+
+Lock::~Lock() {
+  if (--scope_count == 0) {
+    controller::open_controllers.freeRetired();
+    open_joysticks.freeRetired();
+  }
+  joystick_lock.unlock(1);
+}
+
+Unlocked::Unlocked() : levels_(joystick_lock.depth()) { joystick_lock.unlock(levels_); }
+
+Unlocked::~Unlocked() {
+  if (levels_ > 0) joystick_lock.lock(levels_);
+}
+
+}  // namespace kiv::joystick
