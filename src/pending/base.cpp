@@ -13,8 +13,6 @@ WEAK void KIV_MinimizeWindow(KIV_Window*) {}
 WEAK void KIV_RestoreWindow(KIV_Window*) {}
 WEAK int KIV_ShowMessageBox(const KIV_MessageBoxData*, int*) { return -1; }
 
-WEAK int KIV_AudioInit(const char*) { return kiv::unsupported(); }
-WEAK void KIV_AudioQuit() {}
 
 WEAK int Android_JNI_SetupThread() { return 0; }
 WEAK bool Android_JNI_IsTablet() { return false; }

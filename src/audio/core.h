@@ -1,0 +1,91 @@
+// The state of the audio subsystem, and what the files of the core call in each other.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <span>
+
+#include "audio/driver.h"
+#include "base/support/immortal.h"
+#include "base/support/lock.h"
+#include "base/support/string.h"
+#include "base/support/vector.h"
+
+struct KIV_AudioDeviceItem {
+  KIV_AudioHandle handle = 0;  // 0 once the device is gone; the entry stays until the list is next counted.
+  kiv::String given_name;
+  kiv::String numbered_name;  // Only for the second and later devices of one name.
+  int duplicate_number = 0;
+  KIV_AudioSpec spec{};
+
+  const char* displayName() const { return (numbered_name ? numbered_name : given_name).c_str(); }
+};
+
+struct KIV_AudioDriver {
+  using DeviceList = kiv::Vector<KIV_AudioDeviceItem>;  // Oldest first.
+  static constexpr size_t kMaxOpenDevices = 16;
+
+  std::atomic<const char*> name = nullptr;  // Null while audio is stopped.
+  KIV_AudioDriverImpl impl{};
+
+  // Guards what follows. No other lock is taken and no event is pushed under it: hot-plug calls come from the
+  // platform's threads, and must not tie up the lists while they wait for a device that the application holds.
+  kiv::Mutex list_lock;
+  bool lists_are_live = false;
+  DeviceList outputs;
+  DeviceList captures;
+  std::array<std::atomic<KIV_AudioDevice*>, kMaxOpenDevices> open_devices{};  // By ID - 1; also read without the lock.
+
+  DeviceList& list(bool iscapture) { return iscapture ? captures : outputs; }
+};
+
+namespace kiv::audio {
+
+inline constinit KIV_AudioDriver& driver = immortal<KIV_AudioDriver>();
+
+inline constexpr KIV_AudioDeviceID kLegacyDevice = 1;
+
+constexpr const char* defaultDeviceName(bool iscapture) {
+  return iscapture ? "System audio capture device" : "System audio output device";
+}
+
+inline Failure notInitialized() { return fail("Audio subsystem is not initialized"); }
+
+// KIV_AudioInit over any table; null or empty `names` choose automatically.
+int start(std::span<const KIV_AudioBootstrap> table, const char* names);
+
+// Whether the driver leaves locking to the core's mixer lock.
+bool usesMixerLock();
+
+// The lists take arrivals and removals only between these two.
+void openDeviceLists();
+void closeDeviceLists();
+
+// Fills in the fields that the application left 0. Returns -1, with the error text set, for a spec that is invalid.
+int completeSpec(KIV_AudioSpec& spec);
+uint16_t roundedToPowerOfTwo(uint16_t samples);
+
+// Returns an ID of at least `lowest_id`, or 0 with the error text set.
+KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
+                             int allowed_changes, KIV_AudioDeviceID lowest_id);
+void closeDevice(KIV_AudioDevice* device);  // Ignores null.
+
+// Null, with the error text set, when no device has this ID.
+KIV_AudioDevice* findDevice(KIV_AudioDeviceID id);
+
+// These two return 0, or -1 with the error text set.
+int attachQueue(KIV_AudioDevice& device);
+int startDeviceThread(KIV_AudioDevice& device);
+
+// Holds a device's lock, which keeps its callback from running.
+class [[nodiscard]] DeviceLock {
+ public:
+  explicit DeviceLock(KIV_AudioDevice* device) : device_(device) { driver.impl.LockDevice(device_); }
+  DeviceLock(const DeviceLock&) = delete;
+  ~DeviceLock() { driver.impl.UnlockDevice(device_); }
+
+ private:
+  KIV_AudioDevice* device_;
+};
+
+}  // namespace kiv::audio

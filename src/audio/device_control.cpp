@@ -1,0 +1,32 @@
+// Status, pause and lock of an open device.
+#include "audio/core.h"
+
+using kiv::audio::driver;
+using kiv::audio::findDevice;
+
+KIV_AudioDevice* kiv::audio::findDevice(KIV_AudioDeviceID id) {
+  KIV_AudioDevice* device = id >= 1 && id <= driver.open_devices.size() ? driver.open_devices[id - 1].load() : nullptr;
+  if (!device) return fail("Invalid audio device ID");
+  return device;
+}
+
+KIV_AudioStatus KIV_GetAudioDeviceStatus(KIV_AudioDeviceID id) {
+  const KIV_AudioDevice* device = findDevice(id);
+  if (!device || !device->enabled) return KIV_AUDIO_STOPPED;
+  return device->paused ? KIV_AUDIO_PAUSED : KIV_AUDIO_PLAYING;
+}
+
+void KIV_PauseAudioDevice(KIV_AudioDeviceID id, int pause_on) {
+  KIV_AudioDevice* device = findDevice(id);
+  if (!device) return;
+  const kiv::audio::DeviceLock lock(device);
+  device->paused = pause_on != 0;
+}
+
+void KIV_LockAudioDevice(KIV_AudioDeviceID id) {
+  if (KIV_AudioDevice* device = findDevice(id)) driver.impl.LockDevice(device);
+}
+
+void KIV_UnlockAudioDevice(KIV_AudioDeviceID id) {
+  if (KIV_AudioDevice* device = findDevice(id)) driver.impl.UnlockDevice(device);
+}

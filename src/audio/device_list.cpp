@@ -1,0 +1,157 @@
+// The lists of output and capture devices, and hot-plug.
+#include <utility>
+
+#include "audio/core.h"
+#include "events/queue.h"
+
+using kiv::audio::driver;
+
+namespace {
+
+constexpr KIV_AudioHandle kDefaultOutputHandle = 1;
+constexpr KIV_AudioHandle kDefaultCaptureHandle = 2;
+
+void announce(KIV_EventType type, uint32_t which, bool iscapture) {
+  KIV_Event event = kiv::events::blankEvent(type);
+  event.audio_device.which = which;
+  event.audio_device.iscapture = iscapture;
+  kiv::events::post(event);
+}
+
+// Gives the item the number after that of the newest entry of the same name, if there is one.
+bool numberDuplicate(KIV_AudioDeviceItem& item, const KIV_AudioDriver::DeviceList& list) {
+  for (const KIV_AudioDeviceItem& other : list) {
+    if (other.given_name.view() == item.given_name.view()) item.duplicate_number = other.duplicate_number + 1;
+  }
+  if (item.duplicate_number == 0) return true;
+  item.numbered_name = kiv::String::format("%s (%d)", item.given_name.c_str(), item.duplicate_number + 1);
+  return static_cast<bool>(item.numbered_name);
+}
+
+int addToList(bool iscapture, const char* name, const KIV_AudioSpec* spec, KIV_AudioHandle handle) {
+  const kiv::ScopedLock lock(driver.list_lock);
+  if (!driver.lists_are_live) return -1;
+  auto& list = driver.list(iscapture);
+  KIV_AudioDeviceItem item{.handle = handle, .given_name = kiv::String::copy(name)};
+  if (spec) item.spec = *spec;
+  if (!item.given_name || !numberDuplicate(item, list) || !list.push(std::move(item))) return kiv::outOfMemory();
+  return list.count() - 1;
+}
+
+void markGone(KIV_AudioDriver::DeviceList& list, KIV_AudioHandle handle) {
+  KIV_AudioDeviceItem* newest = nullptr;
+  for (KIV_AudioDeviceItem& item : list) {
+    if (item.handle == handle) newest = &item;
+  }
+  if (newest) newest->handle = 0;
+}
+
+// With the list lock held. The device cannot finish closing until its pin is taken out again.
+KIV_AudioDevice* pinDeviceOpenedBy(KIV_AudioHandle handle) {
+  for (KIV_AudioDevice* device : driver.open_devices) {
+    if (!device || device->handle != handle) continue;
+    ++device->pins;
+    return device;
+  }
+  return nullptr;
+}
+
+// True for the one call that disables the device.
+bool disable(KIV_AudioDevice* device) {
+  if (!device->enabled || device->shutdown) return false;
+  const kiv::audio::DeviceLock lock(device);
+  return device->enabled.exchange(false);
+}
+
+// With the list lock held.
+const KIV_AudioDeviceItem* listedItem(int index, bool iscapture) {
+  if (!driver.lists_are_live) return kiv::audio::notInitialized();
+  if (!driver.list(iscapture).hasIndex(index)) return kiv::invalidParameter("index");
+  return &driver.list(iscapture)[index];
+}
+
+}  // namespace
+
+namespace kiv::audio {
+
+void openDeviceLists() {
+  const ScopedLock lock(driver.list_lock);
+  driver.lists_are_live = true;
+}
+
+void closeDeviceLists() {
+  KIV_AudioDriver::DeviceList lists[2];
+  {
+    const ScopedLock lock(driver.list_lock);
+    driver.lists_are_live = false;
+    lists[0].swap(driver.outputs);
+    lists[1].swap(driver.captures);
+  }
+  for (const auto& list : lists) {
+    for (const KIV_AudioDeviceItem& item : list) {
+      if (item.handle) driver.impl.FreeDeviceHandle(item.handle);
+    }
+  }
+}
+
+void listDefaultDevices() {
+  KIV_AudioDeviceArrived(false, defaultDeviceName(false), nullptr, kDefaultOutputHandle);
+  if (driver.impl.HasCaptureSupport) {
+    KIV_AudioDeviceArrived(true, defaultDeviceName(true), nullptr, kDefaultCaptureHandle);
+  }
+}
+
+}  // namespace kiv::audio
+
+int KIV_AudioDeviceArrived(bool iscapture, const char* name, const KIV_AudioSpec* spec, KIV_AudioHandle handle) {
+  const int index = addToList(iscapture, name, spec, handle);
+  if (index >= 0) announce(KIV_AUDIODEVICEADDED, static_cast<uint32_t>(index), iscapture);
+  return index;
+}
+
+void KIV_AudioOpenedDeviceLost(KIV_AudioDevice* device) {
+  if (disable(device)) announce(KIV_AUDIODEVICEREMOVED, device->id, device->iscapture);
+}
+
+void KIV_AudioDeviceGone(bool iscapture, KIV_AudioHandle handle) {
+  KIV_AudioDevice* device = nullptr;
+  void (*freeHandle)(KIV_AudioHandle) = nullptr;
+  {
+    const kiv::ScopedLock lock(driver.list_lock);
+    if (!driver.lists_are_live) return;
+    markGone(driver.list(iscapture), handle);
+    device = pinDeviceOpenedBy(handle);
+    freeHandle = driver.impl.FreeDeviceHandle;
+  }
+
+  // An event watcher may close the device, so the pin is out before the event goes.
+  const KIV_AudioDeviceID id = device ? device->id : 0;
+  const bool was_capture = device ? device->iscapture : iscapture;
+  const bool is_news = !device || disable(device);
+  if (device) --device->pins;
+  if (is_news) announce(KIV_AUDIODEVICEREMOVED, id, was_capture);
+  freeHandle(handle);
+}
+
+int KIV_GetNumAudioDevices(int iscapture) {
+  const kiv::ScopedLock lock(driver.list_lock);
+  if (!driver.lists_are_live) return -1;
+  auto& list = driver.list(iscapture);
+  list.eraseIf([](const KIV_AudioDeviceItem& item) { return item.handle == 0; });
+  return list.count();
+}
+
+const char* KIV_GetAudioDeviceName(int index, int iscapture) {
+  const kiv::ScopedLock lock(driver.list_lock);
+  const KIV_AudioDeviceItem* item = listedItem(index, iscapture);
+  return item ? item->displayName() : nullptr;
+}
+
+int KIV_GetAudioDeviceSpec(int index, int iscapture, KIV_AudioSpec* spec) {
+  if (!spec) return kiv::invalidParameter("spec");
+  const kiv::ScopedLock lock(driver.list_lock);
+  const KIV_AudioDeviceItem* item = listedItem(index, iscapture);
+  if (!item) return kiv::failed();
+  *spec = item->spec;
+  return 0;
+}
