@@ -1,0 +1,235 @@
+#include <pthread.h>
+
+#include <semaphore>
+#include <tuple>
+
+#include "audio/fake_driver.h"
+
+namespace kiv::test {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using AudioDevice = FakeAudioDriver;
+
+constexpr const char* kBadId = "Invalid audio device ID";
+
+auto fieldsOf(const KIV_AudioSpec& spec) {
+  return std::tuple<int, int, int, int, int, int>(spec.frequency, spec.format, spec.channels, spec.silence,
+                                                  spec.samples, spec.size);
+}
+
+// Hardware that knows only one format.
+int openAsFloatMono(KIV_AudioDevice* device, const char*) {
+  device->spec.frequency = 44100;
+  device->spec.format = KIV_AUDIO_F32LSB;
+  device->spec.channels = 1;
+  device->spec.samples = 40;
+  return 0;
+}
+
+TEST_F(AudioDevice, FillsInDefaults) {
+  const struct {
+    const char* variable;
+    const char* value;
+    KIV_AudioSpec obtained;
+  } cases[] = {
+      {"KIV_AUDIO_FREQUENCY", "0", {22050, KIV_AUDIO_S16LSB, 2, 0, 1024, 4096}},
+      {"KIV_AUDIO_FREQUENCY", "48000", {48000, KIV_AUDIO_S16LSB, 2, 0, 4096, 16384}},
+      {"KIV_AUDIO_FREQUENCY", "999", {999, KIV_AUDIO_S16LSB, 2, 0, 1, 4}},
+      {"KIV_AUDIO_FREQUENCY", "800000", {800000, KIV_AUDIO_S16LSB, 2, 0, 32768, 131072}},
+      {"KIV_AUDIO_FORMAT", "F32", {22050, KIV_AUDIO_F32LSB, 2, 0, 1024, 8192}},
+      {"KIV_AUDIO_FORMAT", "f32", {22050, KIV_AUDIO_S16LSB, 2, 0, 1024, 4096}},
+      {"KIV_AUDIO_FORMAT", "U16MSB", {22050, KIV_AUDIO_U16MSB, 2, 0x80, 1024, 4096}},
+      {"KIV_AUDIO_CHANNELS", "265", {22050, KIV_AUDIO_S16LSB, 9, 0, 1024, 18432}},
+      {"KIV_AUDIO_SAMPLES", "1000", {22050, KIV_AUDIO_S16LSB, 2, 0, 1024, 4096}},
+      {"KIV_AUDIO_SAMPLES", "40000", {22050, KIV_AUDIO_S16LSB, 2, 0, 32768, 131072}},
+  };
+  start({.ProvidesOwnCallbackThread = true});
+  for (const auto& row : cases) {
+    const ScopedEnv variable(row.variable, row.value);
+    KIV_AudioSpec spec{};
+    EXPECT_NE(KIV_OpenAudioDevice(nullptr, 0, &spec, &spec, KIV_AUDIO_ALLOW_ANY_CHANGE), 0u);
+    EXPECT_EQ(fieldsOf(spec), fieldsOf(row.obtained)) << row.value;
+  }
+}
+
+TEST_F(AudioDevice, RefusesBadRequests) {
+  ASSERT_EQ(KIV_AudioInit("dummy"), 0);
+  EXPECT_FAILS(KIV_OpenAudioDevice(nullptr, 0, nullptr, nullptr, 0), 0u, invalid("desired"));
+  EXPECT_FAILS(open(nullptr, false, {.frequency = -1}), 0u, invalid("desired"));
+  EXPECT_FAILS(open(nullptr, false, {.channels = 9}), 0u, "Unsupported number of audio channels.");
+  EXPECT_FAILS(open("System audio output device", true), 0u, "No such device");
+  EXPECT_EQ(open("System audio output device"), 2u);
+  EXPECT_EQ(open(nullptr, true), 3u);
+  EXPECT_FAILS(open(), 0u, "Audio device already open");
+  const ScopedEnv name("KIV_AUDIO_DEVICE_NAME", "other");
+  EXPECT_FAILS(open(), 0u, "No such device");
+  for (const KIV_AudioDeviceID id : {0u, 1u, 4u, 17u}) EXPECT_FAILS(KIV_QueueAudio(id, "", 0), -1, kBadId);
+}
+
+TEST_F(AudioDevice, HandsOutFifteenIdsAndKeepsTheFirstForTheLegacyCalls) {
+  start({.ProvidesOwnCallbackThread = true});
+  for (KIV_AudioDeviceID id = 2; id <= 16; ++id) ASSERT_EQ(open(), id);
+  EXPECT_FAILS(open(), 0u, "Too many open audio devices");
+  KIV_CloseAudioDevice(9);
+  EXPECT_EQ(open(), 9u);
+
+  KIV_AudioSpec spec{.format = KIV_AUDIO_U8, .samples = 100};
+  EXPECT_FAILS(KIV_GetAudioStatus(), KIV_AUDIO_STOPPED, kBadId);
+  ASSERT_EQ(KIV_OpenAudio(&spec, nullptr), 0);
+  EXPECT_STREQ(KIV_GetCurrentAudioDriver(), "fake");
+  EXPECT_EQ(fieldsOf(spec), fieldsOf({0, KIV_AUDIO_U8, 0, 0x80, 100, 200}));
+  EXPECT_FAILS(KIV_OpenAudio(&spec, nullptr), -1, "Audio device is already opened");
+  uint8_t sample = 138;
+  KIV_MixAudio(&sample, &sample, 1, KIV_MIX_MAXVOLUME);
+  EXPECT_EQ(sample, 148);
+}
+
+TEST_F(AudioDevice, LegacyOpenStartsAudioAndFillsARoundedBuffer) {
+  const ScopedHint hint("KIV_AUDIODRIVER", "dummy");
+  KIV_AudioSpec desired = callback_.attachTo(kQuickSpec);
+  desired.samples = 100;
+  KIV_AudioSpec obtained;
+  ASSERT_EQ(KIV_OpenAudio(&desired, &obtained), 0);
+  EXPECT_EQ(obtained.size, 512u);
+  EXPECT_EQ(KIV_GetAudioStatus(), KIV_AUDIO_PAUSED);
+  EXPECT_EQ(callback_.calls, 0);
+  KIV_PauseAudio(0);
+  EXPECT_EQ(KIV_GetAudioStatus(), KIV_AUDIO_PLAYING);
+  EXPECT_TRUE(callback_.waitForMore(2));
+  EXPECT_EQ(callback_.length, 512);
+  KIV_CloseAudio();
+  EXPECT_EQ(KIV_GetAudioStatus(), KIV_AUDIO_STOPPED);
+}
+
+TEST_F(AudioDevice, TakesOnlyTheAllowedChanges) {
+  start({.OpenDevice = openAsFloatMono, .ProvidesOwnCallbackThread = true});
+  const std::pair<int, KIV_AudioSpec> cases[] = {
+      {0, {48000, KIV_AUDIO_S16LSB, 2, 0, 64, 256}},
+      {KIV_AUDIO_ALLOW_FREQUENCY_CHANGE, {44100, KIV_AUDIO_S16LSB, 2, 0, 64, 256}},
+      {KIV_AUDIO_ALLOW_FORMAT_CHANGE, {48000, KIV_AUDIO_F32LSB, 2, 0, 64, 512}},
+      {KIV_AUDIO_ALLOW_CHANNELS_CHANGE, {48000, KIV_AUDIO_S16LSB, 1, 0, 64, 128}},
+      {KIV_AUDIO_ALLOW_SAMPLES_CHANGE, {48000, KIV_AUDIO_S16LSB, 2, 0, 40, 160}},
+      {KIV_AUDIO_ALLOW_ANY_CHANGE, {44100, KIV_AUDIO_F32LSB, 1, 0, 40, 160}},
+  };
+  for (const auto& [allowed, expected] : cases) {
+    KIV_AudioSpec obtained;
+    const KIV_AudioDeviceID id = KIV_OpenAudioDevice(nullptr, 0, &kQuickSpec, &obtained, allowed);
+    EXPECT_EQ(fieldsOf(obtained), fieldsOf(expected));
+    EXPECT_EQ(audio::findDevice(id)->stream == nullptr, allowed == KIV_AUDIO_ALLOW_ANY_CHANGE);
+  }
+}
+
+TEST_F(AudioDevice, PlaysThroughAStreamWithoutAllocating) {
+  static float buffer[40];
+  static std::atomic<float> last_played;
+  start({.OpenDevice = openAsFloatMono,
+         .PlayDevice = [](KIV_AudioDevice*) { last_played = buffer[39]; },
+         .GetDeviceBuf = [](KIV_AudioDevice*) { return reinterpret_cast<uint8_t*>(buffer); }});
+  const KIV_AudioDeviceID id = open(nullptr, false, callback_.attachTo(kQuickSpec));
+  const AllocationCounter allocations;
+  KIV_PauseAudioDevice(id, 0);
+  EXPECT_TRUE(callback_.waitForMore(2000));
+  EXPECT_NEAR(last_played, 0x1111 / 32768.0, 1e-4);
+  EXPECT_EQ(callback_.length, 256);
+  KIV_PauseAudioDevice(id, 1);
+  EXPECT_TRUE(waitUntil([] { return last_played == 0; }));
+  EXPECT_EQ(allocations.count(), 0);
+}
+
+TEST_F(AudioDevice, CapturesInPiecesThroughAStreamUntilTheDriverFails) {
+  static int samples_left = 6000;
+  start({.OpenDevice = openAsFloatMono, .CaptureFromDevice = [](KIV_AudioDevice*, void* buffer, int) {
+           *static_cast<float*>(buffer) = 0.5f;
+           return samples_left-- > 0 ? 4 : 0;
+         }});
+  const KIV_AudioDeviceID id = open(nullptr, true);
+  takeEvents();
+  KIV_PauseAudioDevice(id, 0);
+  int16_t frames[7000][2];
+  ASSERT_TRUE(waitUntil([&] { return KIV_GetQueuedAudioSize(id) >= sizeof(frames); }));
+  ASSERT_EQ(KIV_DequeueAudio(id, frames, sizeof(frames)), sizeof(frames));
+  EXPECT_THAT(std::span(frames).subspan(10, 6500), Each(Each(testing::AllOf(testing::Gt(16370), testing::Lt(16400)))));
+  EXPECT_THAT(std::span(frames).subspan(6540), Each(Each(0)));
+  EXPECT_EQ(KIV_GetAudioDeviceStatus(id), KIV_AUDIO_STOPPED);
+  EXPECT_THAT(takeEvents(), ElementsAre("-capture 2"));
+}
+
+TEST_F(AudioDevice, QueuesOnlyWhereThereIsNoCallback) {
+  start();
+  const KIV_AudioDeviceID output = open();
+  const KIV_AudioDeviceID capture = open(nullptr, true);
+  const KIV_AudioDeviceID with_callback = open(nullptr, false, callback_.attachTo(kQuickSpec));
+  uint8_t bytes[1000] = {};
+  EXPECT_FAILS(KIV_QueueAudio(capture, bytes, 0), -1, "This is a capture device, queueing not allowed");
+  EXPECT_FAILS(KIV_QueueAudio(with_callback, bytes, 0), -1, "Audio device has a callback, queueing not allowed");
+  EXPECT_FAILS(KIV_QueueAudio(output, nullptr, 4), -1, invalid("data"));
+  EXPECT_FAILS(KIV_DequeueAudio(capture, nullptr, 4), 0u, invalid("data"));
+  EXPECT_EQ(KIV_QueueAudio(output, nullptr, 0), 0);
+  EXPECT_EQ(KIV_GetQueuedAudioSize(with_callback), 0u);
+
+  ASSERT_EQ(KIV_QueueAudio(output, bytes, sizeof(bytes)), 0);
+  EXPECT_EQ(KIV_DequeueAudio(output, bytes, 4), 0u);
+  EXPECT_EQ(KIV_GetQueuedAudioSize(output), sizeof(bytes));
+  KIV_ClearQueuedAudio(output);
+  EXPECT_EQ(KIV_GetQueuedAudioSize(output), 0u);
+}
+
+TEST_F(AudioDevice, TheCallbackRunsLockedOnItsNamedThreadAndMayPauseItself) {
+  static char thread_name[16];
+  static int unguarded_count;
+  start();
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) {
+    pthread_getname_np(pthread_self(), thread_name, sizeof(thread_name));
+    if (++unguarded_count == 3) KIV_PauseAudioDevice(2, 1);
+  };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  EXPECT_TRUE(waitUntil([] {
+    KIV_LockAudioDevice(2);
+    const bool reached = unguarded_count == 3;
+    KIV_UnlockAudioDevice(2);
+    return reached;
+  }));
+  EXPECT_EQ(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_PAUSED);
+  EXPECT_STREQ(thread_name, "KIVAudioP2");
+}
+
+TEST_F(AudioDevice, CloseLetsTheDriverWakeTheThreadFirst) {
+  static std::vector<std::string> steps;
+  static std::binary_semaphore waiting(0), room(0);
+  static uint8_t buffer[256];
+  start({.OpenDevice = [](KIV_AudioDevice* device, const char*) { return device->driver_data = buffer, 0; },
+         .ThreadInit = [](KIV_AudioDevice*) { steps.emplace_back("init"); },
+         .ThreadDeinit = [](KIV_AudioDevice*) { steps.emplace_back("deinit"); },
+         .WaitDevice = [](KIV_AudioDevice*) { waiting.release(), room.acquire(); },
+         .GetDeviceBuf = [](KIV_AudioDevice*) { return &buffer[0]; },
+         .CloseDevice = [](KIV_AudioDevice*) { steps.emplace_back("close"); },
+         .Deinitialize = [] { steps.emplace_back("stop"); },
+         .BeginCloseDevice =
+             [](KIV_AudioDevice* device) {
+               steps.emplace_back(device->shutdown ? "wake" : "too early");
+               room.release();
+             }});
+  ASSERT_NE(open(), 0u);
+  waiting.acquire();
+  KIV_AudioQuit();
+  EXPECT_THAT(steps, ElementsAre("init", "wake", "deinit", "close", "stop"));
+}
+
+TEST_F(AudioDevice, OpenFailsCleanlyWithoutMemory) {
+  KIV_EventState(KIV_AUDIODEVICEADDED, 0);
+  forEachFailingAllocation([](const FailingAllocation& refusal) {
+    start({.OpenDevice = openAsFloatMono});
+    if (open() == 0) {
+      EXPECT_TRUE(refusal.happened());
+      EXPECT_THAT(KIV_GetError(), testing::AnyOf(testing::StrEq(kOutOfMemory), testing::StartsWith("Couldn't create")));
+    }
+    KIV_AudioQuit();
+  });
+}
+
+}  // namespace
+}  // namespace kiv::test
