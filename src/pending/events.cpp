@@ -1,13 +1,8 @@
-#include "KIV_surface.h"
 #include "base/support/failure.h"
 #include "events/device_calls.h"
 #include "events/video_calls.h"
 
 #define WEAK [[gnu::weak]]
-WEAK KIV_Surface* KIV_ConvertSurfaceFormat(KIV_Surface*, uint32_t, uint32_t) { return kiv::unsupported(); }
-WEAK KIV_Surface* KIV_CreateRGBSurfaceWithFormat(uint32_t, int, int, int, uint32_t) { return kiv::unsupported(); }
-WEAK void KIV_FreeSurface(KIV_Surface*) {}
-WEAK KIV_Bool KIV_IntersectRect(const KIV_Rect*, const KIV_Rect*, KIV_Rect*) { return KIV_FALSE; }
 
 WEAK KIV_VideoDevice* KIV_CurrentVideoDevice() { return nullptr; }
 WEAK int KIV_IndexOfDisplay(KIV_VideoDisplay*) { return 0; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "KIV_pixels.h"
@@ -51,11 +52,15 @@ constexpr bool hasAlpha(KIV_PixelFormatEnum code) {
 // named code does; an application can make up one that does not.
 bool hasConsistentSize(KIV_PixelFormatEnum code);
 
+inline Failure unknownFormat() { return fail("Unknown pixel format"); }
+
 struct ChannelMasks {
   uint32_t r = 0;
   uint32_t g = 0;
   uint32_t b = 0;
   uint32_t a = 0;
+
+  constexpr std::array<uint32_t, 4> all() const { return {r, g, b, a}; }
 
   friend constexpr bool operator==(const ChannelMasks&, const ChannelMasks&) = default;
 };
@@ -63,6 +68,10 @@ struct ChannelMasks {
 // The masks of red, green and blue, with that of alpha left 0.
 constexpr ChannelMasks colorMasks(const KIV_PixelFormat& format) {
   return {format.r_mask, format.g_mask, format.b_mask};
+}
+
+constexpr ChannelMasks channelMasks(const KIV_PixelFormat& format) {
+  return {format.r_mask, format.g_mask, format.b_mask, format.a_mask};
 }
 
 constexpr uint32_t colorBits(const KIV_PixelFormat& format) { return format.r_mask | format.g_mask | format.b_mask; }

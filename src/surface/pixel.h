@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "KIV_pixels.h"
+#include "surface/format.h"
 
 // Table k widens a channel of 8 - k bits to 0-255. Table 8 holds only 255, which is how an absent channel reads.
 extern const std::array<const uint8_t*, 9> KIV_ExpandByteTables;
@@ -86,6 +86,7 @@ class PixelLayout {
  public:
   static constexpr int kBytes = Bytes;
   static constexpr uint32_t kAlphaMask = AMask;
+  static constexpr ChannelMasks kMasks = {RMask, GMask, BMask, AMask};
 
   static constexpr Rgba unpack(uint32_t pixel) {
     return {widen<RMask>(pixel), widen<GMask>(pixel), widen<BMask>(pixel), widen<AMask>(pixel)};
@@ -122,6 +123,7 @@ using Rgb332 = PixelLayout<1, 0xE0, 0x1C, 0x03>;
 using Rgb555 = PixelLayout<2, 0x7C00, 0x03E0, 0x001F>;
 using Rgb565 = PixelLayout<2, 0xF800, 0x07E0, 0x001F>;
 using Xrgb8888 = PixelLayout<4, 0x00FF0000, 0x0000FF00, 0x000000FF>;
+using Xbgr8888 = PixelLayout<4, 0x000000FF, 0x0000FF00, 0x00FF0000>;
 using Argb8888 = PixelLayout<4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000>;
 using Abgr8888 = PixelLayout<4, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000>;
 using Rgba8888 = PixelLayout<4, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF>;

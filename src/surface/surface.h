@@ -36,6 +36,18 @@ inline uint8_t* pixelAt(const KIV_Surface& surface, int x, int y) {
   return rowAt(surface, y) + ptrdiff_t{x} * surface.format->bytes_per_pixel;
 }
 
+// Gives a surface zeroed pixels of its own. Gives 0 or -1.
+int allocatePixels(KIV_Surface& surface);
+
+// Frees the pixels of a surface, unless they are the application's.
+void releasePixels(KIV_Surface& surface);
+
+// Sets the error text and gives false when either surface of a blit is locked.
+bool checkUnlocked(const KIV_Surface& src, const KIV_Surface& dst);
+
+// Sets every pixel of a rectangle that lies inside a surface of 1 to 4 bytes per pixel.
+void fillPixels(KIV_Surface& surface, const KIV_Rect& rect, uint32_t pixel);
+
 // Keeps the pixels of a surface reachable for a scope, by locking it if it is held as runs.
 class PixelAccess {
  public:

@@ -1,6 +1,7 @@
 // What a blit routine is given: the two pixel blocks and the source's blit settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "KIV_pixels.h"
@@ -48,7 +49,10 @@ struct KIV_BlitInfo {
   uint32_t flags = 0;
   uint32_t color_key = 0;
   KIV_Color modulation = kiv::blit::kNoModulation;
+
+  const uint8_t* srcRow(int y) const { return src + ptrdiff_t{y} * src_pitch; }
+  uint8_t* dstRow(int y) const { return dst + ptrdiff_t{y} * dst_pitch; }
 };
 
-// Never called for an empty source.
+// Never called for an empty block.
 using KIV_BlitFunc = void (*)(const KIV_BlitInfo* info);

@@ -45,4 +45,23 @@ void changeFlags(KIV_BlitMap& map, uint32_t mask, uint32_t flags);
 
 inline void setFlag(KIV_BlitMap& map, uint32_t flag, bool on) { changeFlags(map, flag, on ? flag : 0); }
 
+// Switches modulation, blending and every flag outside `kept` off for a scope, to have pixels copied as they are.
+class SuspendedSettings {
+ public:
+  SuspendedSettings(KIV_BlitMap& map, uint32_t kept);
+  SuspendedSettings(const SuspendedSettings&) = delete;
+  ~SuspendedSettings();
+
+ private:
+  KIV_BlitMap& map_;
+  uint32_t flags_;
+  KIV_Color modulation_;
+};
+
+// Points `info` at two rectangles. Fails (-1) for a surface whose creator gave it no pixels.
+int describeBlocks(KIV_BlitInfo& info, const KIV_Surface& src, const KIV_Rect& from, const KIV_Surface& dst,
+                   const KIV_Rect& to);
+
+inline Failure unsupportedCombination() { return fail("Blit combination not supported"); }
+
 }  // namespace kiv::blit

@@ -1,0 +1,162 @@
+// How routines go over a block. A routine is a short chain of kernels, each a loop that vectorises, which hand a span
+// of a row to one another through buffers on the stack. A `Draw` is called as draw(from, to, count), and its two ranges
+// never overlap.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/support/vectorize.h"
+#include "surface/blit/info.h"
+#include "surface/pixel.h"
+
+namespace kiv::blit {
+
+constexpr int kSpanLength = 512;
+
+// Room for a span of the largest pixels.
+struct SpanBuffer {
+  alignas(64) uint8_t bytes[kSpanLength * 4];
+};
+
+// The kernel that replaces each destination pixel with operation(source pixel, destination pixel).
+template <int FromBytes, int ToBytes, class Operation>
+KIV_VECTORIZED void combineRow(const uint8_t* __restrict from, uint8_t* __restrict to, int count, Operation operation) {
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    uint8_t* at = to + i * ToBytes;
+    storePixel<ToBytes>(at, operation(loadPixel<FromBytes>(from + i * FromBytes), loadPixel<ToBytes>(at)));
+  }
+}
+
+// The conditional operator for kernels. The compiler makes a branch of that, and a loop with one does not vectorise.
+constexpr uint32_t choose(bool condition, uint32_t yes, uint32_t no) {
+  const uint32_t mask = -uint32_t{condition};
+  return (yes & mask) | (no & ~mask);
+}
+
+inline bool overlap(const uint8_t* a, ptrdiff_t aSize, const uint8_t* b, ptrdiff_t bSize) {
+  const auto distance = static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(b) - reinterpret_cast<uintptr_t>(a));
+  return distance < aSize && -distance < bSize;
+}
+
+// Calls action(first, count) for consecutive pieces of `total` pixels.
+template <class Action>
+void inPieces(int total, int longest, Action action) {
+  for (int first = 0, count = 0; first < total; first += count) {
+    count = std::min(longest, total - first);
+    action(ptrdiff_t{first}, count);
+  }
+}
+
+// Draws an unscaled block in spans of at most `longest` pixels. Where a surface is drawn onto itself, the result is
+// that of going pixel by pixel from the top left.
+template <class Draw>
+void forEachSpan(const KIV_BlitInfo& info, Draw draw, int longest = kSpanLength) {
+  const ptrdiff_t fromBytes = info.src_format->bytes_per_pixel;
+  const ptrdiff_t toBytes = info.dst_format->bytes_per_pixel;
+  for (int y = 0; y < info.dst_h; ++y) {
+    const uint8_t* from = info.srcRow(y);
+    uint8_t* to = info.dstRow(y);
+    const bool shared = overlap(from, info.dst_w * fromBytes, to, info.dst_w * toBytes);
+    int length = longest;
+    if (shared) length = to <= from && toBytes <= fromBytes ? kSpanLength : 1;
+    SpanBuffer saved;
+    inPieces(info.dst_w, length, [&](ptrdiff_t x, int count) {
+      if (shared) std::memcpy(saved.bytes, from + x * fromBytes, count * fromBytes);
+      draw(shared ? saved.bytes : from + x * fromBytes, to + x * toBytes, count);
+    });
+  }
+}
+
+// The same for a `draw` that needs no buffer, and so takes whole rows.
+template <class Draw>
+void forEachRow(const KIV_BlitInfo& info, Draw draw) {
+  forEachSpan(info, draw, INT_MAX);
+}
+
+// The same for one operation on single pixels.
+template <int FromBytes, int ToBytes, class Operation>
+void forEachPixel(const KIV_BlitInfo& info, Operation operation) {
+  forEachRow(info, [&](const uint8_t* from, uint8_t* to, int count) {
+    combineRow<FromBytes, ToBytes>(from, to, count, operation);
+  });
+}
+
+// Nearest sampling on one axis: each destination pixel takes the source pixel under its centre.
+class Sampling {
+ public:
+  Sampling(int srcCount, int dstCount) : step_((static_cast<uint64_t>(srcCount) << kFractionBits) / dstCount) {}
+
+  int sourceOf(int position) const { return static_cast<int>(centreOf(position) >> kFractionBits); }
+
+  // Stores `count` pixels of `bytes` each, from destination column `first` on.
+  void sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to) const;
+
+ private:
+  static constexpr int kFractionBits = 16;
+
+  uint64_t centreOf(ptrdiff_t position) const { return step_ / 2 + position * step_; }
+
+  uint64_t step_;
+};
+
+// Draws a block whose source may have another size.
+template <class Draw>
+void forEachScaledSpan(const KIV_BlitInfo& info, Draw draw) {
+  if (info.src_w == info.dst_w && info.src_h == info.dst_h) return forEachSpan(info, draw);
+  const int fromBytes = info.src_format->bytes_per_pixel;
+  const ptrdiff_t toBytes = info.dst_format->bytes_per_pixel;
+  const Sampling columns(info.src_w, info.dst_w);
+  const Sampling rows(info.src_h, info.dst_h);
+  for (int y = 0; y < info.dst_h; ++y) {
+    const uint8_t* from = info.srcRow(rows.sourceOf(y));
+    uint8_t* to = info.dstRow(y);
+    const bool shared = overlap(from, ptrdiff_t{info.src_w} * fromBytes, to, info.dst_w * toBytes);
+    SpanBuffer sampled;
+    inPieces(info.dst_w, shared ? 1 : kSpanLength, [&](ptrdiff_t x, int count) {
+      columns.sample(from, fromBytes, x, count, sampled.bytes);
+      draw(sampled.bytes, to + x * toBytes, count);
+    });
+  }
+}
+
+// Marks the source pixels that are not drawn.
+struct Key {
+  uint32_t mask;
+  uint32_t value;
+
+  constexpr bool matches(uint32_t pixel) const { return (pixel & mask) == value; }
+};
+
+// Alpha bits never decide.
+constexpr Key colorKeyOf(const KIV_PixelFormat& format, uint32_t key) { return {~format.a_mask, key & ~format.a_mask}; }
+
+// Copies `drawn` to `to`, except where `key` matches the pixel of `source`.
+void copyUnkeyed(const KIV_BlitInfo& info, Key key, const uint8_t* source, const uint8_t* drawn, uint8_t* to,
+                 int count);
+
+// Makes a `Draw` for spans that leaves every bit under a keyed source pixel alone.
+template <class Draw>
+auto skipping(const KIV_BlitInfo& info, Key key, Draw draw) {
+  return [&info, key, draw](const uint8_t* from, uint8_t* to, int count) {
+    SpanBuffer drawn;
+    std::memcpy(drawn.bytes, to, static_cast<size_t>(count) * info.dst_format->bytes_per_pixel);
+    draw(from, drawn.bytes, count);
+    copyUnkeyed(info, key, from, drawn.bytes, to, count);
+  };
+}
+
+// The same by the source's colour key, if `Keyed`.
+template <bool Keyed, class Draw>
+auto skippingColorKey(const KIV_BlitInfo& info, Draw draw) {
+  if constexpr (Keyed) {
+    return skipping(info, colorKeyOf(*info.src_format, info.color_key), draw);
+  } else {
+    return draw;
+  }
+}
+
+}  // namespace kiv::blit

@@ -1,0 +1,67 @@
+// The checks of a stretch, and the stretch by nearest sampling.
+#include "surface/stretch.h"
+
+#include <cstring>
+
+#include "surface/blit/map.h"
+#include "surface/blit/spans.h"
+#include "surface/rect.h"
+#include "surface/surface.h"
+
+namespace {
+
+bool liesInside(const KIV_Rect& rect, const KIV_Surface& surface) {
+  return rect.x >= 0 && rect.y >= 0 && int64_t{rect.x} + rect.w <= surface.w && int64_t{rect.y} + rect.h <= surface.h;
+}
+
+}  // namespace
+
+void KIV_StretchNearest(const KIV_BlitInfo* info) {
+  using kiv::blit::Sampling;
+  const int bytes = info->src_format->bytes_per_pixel <= 4 ? info->src_format->bytes_per_pixel : 1;
+  const Sampling columns(info->src_w, info->dst_w);
+  const Sampling rows(info->src_h, info->dst_h);
+  for (int y = 0; y < info->dst_h; ++y) {
+    uint8_t* to = info->dstRow(y);
+    if (y > 0 && rows.sourceOf(y) == rows.sourceOf(y - 1)) {
+      std::memmove(to, info->dstRow(y - 1), static_cast<size_t>(info->dst_w) * bytes);
+    } else {
+      columns.sample(info->srcRow(rows.sourceOf(y)), bytes, 0, info->dst_w, to);
+    }
+  }
+}
+
+int KIV_SoftStretchWithMode(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface* dst, const KIV_Rect* dstrect,
+                            KIV_ScaleMode mode) {
+  if (!src) return kiv::invalidParameter("src");
+  if (!dst) return kiv::invalidParameter("dst");
+  const KIV_PixelFormat& format = *src->format;
+  if (format.format != dst->format->format) return kiv::fail("Only works with same format surfaces");
+  const bool linear = mode != KIV_SCALEMODE_NEAREST;
+  if (format.bits_per_pixel < 8 || (linear && !kiv::isFilterable(format))) return kiv::fail("Wrong format");
+
+  const KIV_Rect from = srcrect ? *srcrect : kiv::boundsOf(*src);
+  const KIV_Rect to = dstrect ? *dstrect : kiv::boundsOf(*dst);
+  if (!liesInside(from, *src)) return kiv::fail("Invalid source blit rectangle");
+  if (!liesInside(to, *dst)) return kiv::fail("Invalid destination blit rectangle");
+  if (kiv::isEmpty(to)) return 0;
+  if (kiv::checkScalable(from, to) < 0) return kiv::failed();
+  if (kiv::isEmpty(from)) return 0;
+
+  const kiv::PixelAccess dstAccess(*dst);
+  if (!dstAccess) return kiv::fail("Unable to lock destination surface");
+  const kiv::PixelAccess srcAccess(*src);
+  if (!srcAccess) return kiv::fail("Unable to lock source surface");
+  KIV_BlitInfo info;
+  if (kiv::blit::describeBlocks(info, *src, from, *dst, to) < 0) return kiv::failed();
+  (linear ? KIV_StretchLinear : KIV_StretchNearest)(&info);
+  return 0;
+}
+
+int KIV_SoftStretch(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface* dst, const KIV_Rect* dstrect) {
+  return KIV_SoftStretchWithMode(src, srcrect, dst, dstrect, KIV_SCALEMODE_NEAREST);
+}
+
+int KIV_SoftStretchLinear(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface* dst, const KIV_Rect* dstrect) {
+  return KIV_SoftStretchWithMode(src, srcrect, dst, dstrect, KIV_SCALEMODE_LINEAR);
+}
