@@ -3,7 +3,7 @@
  * Windows: geometry, state, fullscreen, grabs, gamma and the window surface.
  *
  * A function that takes a window fails, with the error text set, when video is not running or the window is not a live
- * one; passing a destroyed window is safe. Call these functions from the application's thread.
+ * one; sizes then read as 0. Passing a destroyed window is safe. Call these functions from the application's thread.
  */
 #ifndef KIV_WINDOW_H
 #define KIV_WINDOW_H

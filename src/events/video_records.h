@@ -10,7 +10,6 @@
 #include "KIV_gl.h"
 #include "KIV_messagebox.h"
 #include "KIV_metal.h"
-#include "KIV_mutex.h"
 #include "KIV_shape.h"
 #include "KIV_syswm.h"
 #include "KIV_vulkan.h"
@@ -273,8 +272,6 @@ struct KIV_VideoDevice {
   bool framebuffer_decided;
   bool is_dummy;
   bool screen_saver_suspended;
-  KIV_Window* wakeup_window;  // Guarded by wakeup_lock.
-  KIV_Mutex* wakeup_lock;     // Made by a driver that has WaitEventTimeout and SendWakeupEvent.
   kiv::Vector<KIV_VideoDisplay> displays;
   KIV_Window* windows;  // Newest first. Being in this list is what makes a window valid.
   std::atomic<KIV_Window*> grabbed_window;

@@ -1,17 +1,9 @@
 #include "base/android_calls.h"
 #include "base/subsystems.h"
 #include "base/support/failure.h"
-#include "base/video_calls.h"
 
 #define WEAK [[gnu::weak]]
 
-WEAK int KIV_VideoInit(const char*) { return kiv::unsupported(); }
-WEAK void KIV_VideoQuit() {}
-WEAK KIV_Window* KIV_WindowWithInputFocus() { return nullptr; }
-WEAK uint32_t KIV_GetWindowFlags(KIV_Window*) { return 0; }
-WEAK void KIV_MinimizeWindow(KIV_Window*) {}
-WEAK void KIV_RestoreWindow(KIV_Window*) {}
-WEAK int KIV_ShowMessageBox(const KIV_MessageBoxData*, int*) { return -1; }
 
 
 WEAK int Android_JNI_SetupThread() { return 0; }

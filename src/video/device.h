@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "events/video_calls.h"
 #include "events/video_records.h"
@@ -18,7 +19,19 @@ bool KIV_HasExternalGLContext();
 
 namespace kiv::video {
 
-std::span<const KIV_VideoBootstrap> drivers();
+inline constexpr const char* kDriverHint = "KIV_VIDEODRIVER";
+inline constexpr const char* kScreenKeyboardHint = "KIV_ENABLE_SCREEN_KEYBOARD";
+
+using DriverTable = std::span<const KIV_VideoBootstrap>;
+
+DriverTable builtInDrivers();
+
+// The driver of that name, in any case, or null.
+const KIV_VideoBootstrap* findDriver(DriverTable drivers, std::string_view name);
+
+// KIV_VideoInit and KIV_ShowMessageBox, choosing from `drivers`.
+int start(DriverTable drivers, const char* driver_name);
+int showMessageBox(DriverTable drivers, const KIV_MessageBoxData* data, int* button_id);
 
 // The current device, or null with the error text set.
 KIV_VideoDevice* requireDevice();

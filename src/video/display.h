@@ -33,10 +33,20 @@ void KIV_FreeDisplayModes(KIV_VideoDisplay* display);
 
 namespace kiv::video {
 
+// Adds a display that lists one mode. Returns 0 or -1.
+int addSingleModeDisplay(const KIV_DisplayMode& desktop_mode, const KIV_DisplayMode& listed_mode);
+
 KIV_Rect boundsOf(KIV_VideoDisplay& display);
 
-// The display that a KIV_POS_ coordinate names; the first when it names none that exists.
-KIV_VideoDisplay& displayOfPositionCode(KIV_VideoDevice& device, int coordinate);
+constexpr bool isPositionCode(int value) { return isUndefinedPosition(value) || isCenteredPosition(value); }
+
+// The index of the display that a position code names; 0 when there is no such display.
+int displayOfPositionCode(const KIV_VideoDevice& device, int coordinate);
+
+// Where a window of the given size goes to be in the middle of `bounds`.
+constexpr KIV_Point centeredIn(const KIV_Rect& bounds, int w, int h) {
+  return {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
+}
 
 // KIV_GetWindowDisplayIndex and KIV_GetWindowDisplayMode without their checks.
 int displayIndexOf(KIV_Window& window);

@@ -52,6 +52,12 @@ struct KIV_EGLData {
   PFNEGLGETPLATFORMDISPLAYEXTPROC eglGetPlatformDisplayEXT = nullptr;
 
   bool isAtLeast15() const { return major_version > 1 || (major_version == 1 && minor_version >= 5); }
+
+  EGLint attributeOf(EGLConfig of, EGLint name) const {
+    EGLint value = 0;
+    eglGetConfigAttrib(display, of, name, &value);
+    return value;
+  }
 };
 
 enum class KIV_EGLExtensionKind { Display, Client };
@@ -95,6 +101,10 @@ int KIV_EGL_SetSwapInterval(KIV_VideoDevice* device, int interval);
 int KIV_EGL_GetSwapInterval(KIV_VideoDevice* device);
 
 namespace kiv::video {
+
+constexpr EGLenum eglApiOf(const KIV_GLConfig& config) {
+  return config.profile_mask == KIV_GLPROFILE_ES ? EGL_OPENGL_ES_API : EGL_OPENGL_API;
+}
 
 // Fills the five operations above into a device.
 void useEglOperations(KIV_VideoDevice& device);

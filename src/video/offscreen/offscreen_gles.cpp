@@ -1,0 +1,40 @@
+#include "video/offscreen/offscreen_gles.h"
+
+#include "base/support/failure.h"
+
+namespace {
+
+EGLSurface surfaceOf(const KIV_Window* window) {
+  return static_cast<const OFFSCREEN_WindowData*>(window->driver_data)->egl_surface;
+}
+
+}  // namespace
+
+EGLSurface OFFSCREEN_GLES_CreateSurface(KIV_VideoDevice* device, const KIV_Window* window) {
+  if (!device->egl_data) return kiv::fail("Cannot create an OPENGL window invalid egl_data");
+  if (EGLSurface surface = KIV_EGL_CreateOffscreenSurface(device, window->w, window->h)) return surface;
+  return kiv::fail("Failed to created an offscreen surface (EGL display: %p)", device->egl_data->display);
+}
+
+int OFFSCREEN_GLES_LoadLibrary(KIV_VideoDevice* device, const char* path) {
+  if (KIV_EGL_LoadLibraryOnly(device, path) < 0) return -1;
+
+  // The display needs the library to have a user, and the core counts this one only after the load has succeeded.
+  ++device->gl_library.load_count;
+  const int result = KIV_EGL_InitializeOffscreen(device);
+  --device->gl_library.load_count;
+  return result < 0 ? result : KIV_EGL_ChooseConfig(device);
+}
+
+KIV_GLContext OFFSCREEN_GLES_CreateContext(KIV_VideoDevice* device, KIV_Window* window) {
+  return KIV_EGL_CreateContext(device, surfaceOf(window));
+}
+
+int OFFSCREEN_GLES_MakeCurrent(KIV_VideoDevice* device, KIV_Window* window, KIV_GLContext context) {
+  if (!window) return KIV_EGL_MakeCurrent(device, EGL_NO_SURFACE, nullptr);
+  return KIV_EGL_MakeCurrent(device, surfaceOf(window), context);
+}
+
+int OFFSCREEN_GLES_SwapWindow(KIV_VideoDevice* device, KIV_Window* window) {
+  return KIV_EGL_SwapBuffers(device, surfaceOf(window));
+}
