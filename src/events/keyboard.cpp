@@ -133,7 +133,7 @@ bool KIV_PostKeyWithSource(KIV_KeySource source, uint8_t state, KIV_Scancode sca
   if (scancode == KIV_SCANCODE_UNKNOWN || scancode >= KIV_NUM_SCANCODES || state > KIV_PRESSED) return false;
   const auto key = LockedKeyboard()->change(source, state, scancode, keycode);
   if (!key) return false;
-  const bool queued = post({.keyboard = *key});
+  const bool queued = post(*key);
   minimizeOnAltTab(*key);
   return queued;
 }

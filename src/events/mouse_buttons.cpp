@@ -80,7 +80,7 @@ bool KIV_PostMouseButtonClicks(KIV_Window* window, uint32_t mouse_id, uint8_t st
   if (window && pressed) KIV_UpdateMouseFocus(*window, pointerPosition(), true);
   const auto event = changeButton(mouse_id, state, button, clicks);
   if (!event) return false;
-  const bool queued = post({.mouse_button = *event});
+  const bool queued = post(*event);
   if (window && !pressed) KIV_UpdateMouseFocus(*window, pointerPosition(), true);
 
   if (mouse_settings.auto_capture) KIV_UpdateMouseCapture(false);

@@ -153,7 +153,7 @@ bool KIV_PostMouseMotionCore(KIV_Window* window, uint32_t mouse_id, bool relativ
   const auto motion = advance(window, mouse_id, relative, relative ? scale(point) : point);
   if (!motion) return false;
   moveCursor();
-  return post({.mouse_motion = *motion});
+  return post(*motion);
 }
 
 bool KIV_UpdateMouseFocus(KIV_Window& window, KIV_Point point, bool send_motion) {
@@ -180,5 +180,5 @@ bool KIV_PostMouseMotion(KIV_Window* window, uint32_t mouse_id, bool relative, i
 bool KIV_PostMouseWheel(KIV_Window* window, uint32_t mouse_id, float x, float y, uint32_t direction) {
   if (window) KIV_SetMouseFocusWindow(window);
   if (x == 0 && y == 0) return false;
-  return post({.mouse_wheel = turnWheel(mouse_id, x, y, direction)});
+  return post(turnWheel(mouse_id, x, y, direction));
 }

@@ -26,7 +26,7 @@ bool KIV_PostDisplayEvent(KIV_VideoDisplay* display, uint8_t event, int data1) {
     if (data1 == 0 || data1 == display->orientation) return false;
     display->orientation = data1;
   }
-  return post({.display = {KIV_DISPLAYEVENT, 0, static_cast<uint32_t>(KIV_IndexOfDisplay(display)), event, data1}});
+  return post(KIV_DisplayEvent{KIV_DISPLAYEVENT, 0, static_cast<uint32_t>(KIV_IndexOfDisplay(display)), event, data1});
 }
 
 bool KIV_PostClipboardChanged() { return KIV_PostTypeOnlyEvent(KIV_CLIPBOARDUPDATE); }

@@ -115,8 +115,8 @@ struct Report {
   KIV_Finger finger() const { return {contact.finger_id, x, y, pressure}; }
 
   bool send(KIV_EventType type, float at_x, float at_y, float dx = 0, float dy = 0) const {
-    return post({.touch_finger = {type, 0, contact.touch_id, contact.finger_id, at_x, at_y, dx, dy, pressure,
-                                  window ? window->id : 0}});
+    return post(KIV_TouchFingerEvent{type, 0, contact.touch_id, contact.finger_id, at_x, at_y, dx, dy, pressure,
+                                     window ? window->id : 0});
   }
 };
 

@@ -95,7 +95,7 @@ bool dropPending(uint32_t windowid, uint8_t event) {
 }
 
 bool enqueue(uint32_t windowid, uint8_t event, int data1, int data2) {
-  const auto push = [&](uint8_t id) { return post({.window = {KIV_WINDOWEVENT, 0, windowid, id, data1, data2}}); };
+  const auto push = [&](uint8_t id) { return post(KIV_WindowEvent{KIV_WINDOWEVENT, 0, windowid, id, data1, data2}); };
 
   if (event == KIV_WINDOWEVENT_EXPOSED || event == KIV_WINDOWEVENT_MOVED || event == KIV_WINDOWEVENT_SIZE_CHANGED) {
     dropPending(windowid, event);
