@@ -44,7 +44,7 @@ constinit State& state = kiv::immortal<State>();
 template <size_t kMaxLength>
 struct Terminated {
   explicit Terminated(std::string_view from) { std::ranges::copy(kiv::head(from, kMaxLength), text); }
-  char text[kMaxLength + 1] = "";
+  char text[kMaxLength + 1] = {};
 };
 
 // "hint:NAME", "hint:!NAME", and either with a default: "hint:NAME:=1".
