@@ -1,0 +1,175 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+
+#include "KIV_hints.h"
+#include "KIV_log.h"
+#include "KIV_string.h"
+#include "base/hints.h"
+#include "base/support/scope.h"
+#include "render/android_calls.h"
+#include "render/texture.h"
+#include "video/render_calls.h"
+
+using namespace kiv::render;
+
+namespace {
+
+constexpr const char* kWindowDataKey = "_KIV_WindowRenderData";
+
+struct Choice {
+  KIV_Renderer* renderer;
+  // An application that asks for one driver may mix in GL calls of its own, and expects them to run in order.
+  bool batching;
+};
+
+Choice createWithDriver(KIV_Window* window, int index, uint32_t flags) {
+  const int last = KIV_GetNumRenderDrivers() - 1;
+  if (index > last) return {kiv::fail("index must be -1 or in the range of 0 - %d", last), false};
+  if (index >= 0) return {kDrivers[index]->CreateRenderer(window, flags), false};
+
+  if (const int named = findDriver(KIV_GetHint("KIV_RENDER_DRIVER")); named >= 0) {
+    if (KIV_Renderer* renderer = kDrivers[named]->CreateRenderer(window, flags)) return {renderer, false};
+  }
+  for (const KIV_RenderDriver* driver : kDrivers) {
+    if ((driver->info.flags & flags) != flags) continue;
+    if (KIV_Renderer* renderer = driver->CreateRenderer(window, flags)) return {renderer, true};
+  }
+  return {kiv::fail("Couldn't find matching render driver"), false};
+}
+
+uint32_t withVSyncHint(uint32_t flags) {
+  const bool vsync = KIV_GetHintBoolean("KIV_RENDER_VSYNC", (flags & KIV_RENDERER_PRESENTVSYNC) != 0);
+  return vsync ? flags | KIV_RENDERER_PRESENTVSYNC : flags & ~KIV_RENDERER_PRESENTVSYNC;
+}
+
+uint32_t refreshIntervalMs(KIV_Window* window) {
+  constexpr int kUsualRate = 60;
+  KIV_DisplayMode mode{};
+  const bool known = KIV_GetDesktopDisplayMode(std::max(KIV_GetWindowDisplayIndex(window), 0), &mode) == 0;
+  return 1000 / (known && mode.refresh_rate > 0 ? mode.refresh_rate : kUsualRate);
+}
+
+void setUpVSync(KIV_Renderer& renderer, bool wanted) {
+  renderer.vsync = {.wanted = wanted,
+                    .simulated = wanted && !(renderer.info.flags & KIV_RENDERER_PRESENTVSYNC),
+                    .interval_ms = refreshIntervalMs(renderer.window)};
+  if (wanted) renderer.info.flags |= KIV_RENDERER_PRESENTVSYNC;
+}
+
+bool wantsBatching(bool byDefault) {
+  const char* hint = KIV_GetHint("KIV_RENDER_BATCHING");
+  return hint ? KIV_HintValueToBool(hint, true) : byDefault;
+}
+
+KIV_LineMethod hintedLineMethod() {
+  const char* hint = KIV_GetHint("KIV_RENDER_LINE_METHOD");
+  switch (hint ? KIV_atoi(hint) : 0) {
+    case 2: return KIV_LineMethod::kLines;
+    case 3: return KIV_LineMethod::kGeometry;
+    default: return KIV_LineMethod::kPoints;
+  }
+}
+
+void* askDriverAfterFlush(KIV_Renderer* renderer, void* (*KIV_RenderOps::*slot)(KIV_Renderer*)) {
+  if (!enter(renderer)) return nullptr;
+  KIV_FlushRenderQueue(renderer);
+  return renderer->ops.*slot ? (renderer->ops.*slot)(renderer) : nullptr;
+}
+
+}  // namespace
+
+KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) {
+  Android_LockActivityMutexOnceRunning();
+  const kiv::ScopeExit unlock(Android_UnlockActivityMutex);
+  if (!window) return kiv::invalidParameter("window");
+  if (KIV_HasWindowSurface(window)) return kiv::fail("Surface already associated with window");
+  const KIV_Renderer* outer = KIV_GetRenderer(window);
+  if (outer && !outer->admits_inner_renderer) return kiv::fail("Renderer already associated with window");
+
+  flags = withVSyncHint(flags);
+  const auto [renderer, batching] = createWithDriver(window, index, flags);
+  if (!renderer) return nullptr;
+  renderer->tag = kRendererTag;
+  renderer->window = window;
+  renderer->window_id = KIV_GetWindowID(window);
+  renderer->batching = wantsBatching(batching);
+  renderer->relative_scaling = KIV_GetHintBoolean("KIV_MOUSE_RELATIVE_SCALING", KIV_TRUE);
+  renderer->line_method = hintedLineMethod();
+  renderer->hidden = KIV_GetWindowFlags(window) & (KIV_WINDOW_HIDDEN | KIV_WINDOW_MINIMIZED);
+  setUpVSync(*renderer, flags & KIV_RENDERER_PRESENTVSYNC);
+  measureDpiScale(*renderer);
+
+  // A software renderer takes this place from the inner renderer that shows its surface.
+  if (!outer) KIV_SetWindowData(window, kWindowDataKey, renderer);
+  if (!outer && KIV_GetRenderer(window) != renderer) {
+    KIV_DestroyRenderer(renderer);
+    return kiv::outOfMemory();
+  }
+  KIV_RenderSetViewport(renderer, nullptr);
+  KIV_AddEventWatch(KIV_RenderWindowEventWatch, renderer);
+  KIV_LogInfo(KIV_LOG_CATEGORY_RENDER, "Created renderer: %s", renderer->info.name);
+  return renderer;
+}
+
+int KIV_CreateWindowAndRenderer(int width, int height, uint32_t window_flags, KIV_Window** window,
+                                KIV_Renderer** renderer) {
+  if (!window) return kiv::invalidParameter("window");
+  if (!renderer) return kiv::invalidParameter("renderer");
+  *window = KIV_CreateWindow(nullptr, KIV_POS_UNDEFINED, KIV_POS_UNDEFINED, width, height, window_flags);
+  *renderer = *window ? KIV_CreateRenderer(*window, -1, 0) : nullptr;
+  return *renderer ? 0 : kiv::failed();
+}
+
+KIV_Renderer* KIV_CreateSoftwareRenderer(KIV_Surface* surface) {
+  KIV_Renderer* renderer = SoftRenderer_CreateForSurface(surface);
+  if (!renderer) return nullptr;
+  renderer->tag = kRendererTag;
+  KIV_RenderSetViewport(renderer, nullptr);
+  return renderer;
+}
+
+void KIV_DestroyRenderer(KIV_Renderer* renderer) {
+  if (!validate(renderer)) return;
+  if (renderer->window) KIV_DelEventWatch(KIV_RenderWindowEventWatch, renderer);
+  renderer->queue.recycle();
+  if (renderer->target) {
+    renderer->ops.SetRenderTarget(renderer, nullptr);
+    recordTarget(*renderer, nullptr);
+  }
+  while (renderer->textures) KIV_DestroyTexture(renderer->textures);
+  if (renderer->window && KIV_GetRenderer(renderer->window) == renderer) {
+    KIV_SetWindowData(renderer->window, kWindowDataKey, nullptr);
+  }
+  renderer->tag = nullptr;
+  renderer->ops.DestroyRenderer(renderer);
+}
+
+void kiv::render::forgetWindow(KIV_Window* window) {
+  KIV_Renderer* renderer = KIV_GetRenderer(window);
+  if (!renderer) return;
+  KIV_DelEventWatch(KIV_RenderWindowEventWatch, renderer);
+  renderer->window = nullptr;
+  renderer->hidden = false;  // Or drawing would go on to succeed, where it should tell of the loss.
+}
+
+KIV_Renderer* KIV_GetRenderer(KIV_Window* window) {
+  return static_cast<KIV_Renderer*>(KIV_GetWindowData(window, kWindowDataKey));
+}
+
+KIV_Window* KIV_RenderGetWindow(KIV_Renderer* renderer) { return enter(renderer) ? renderer->window : nullptr; }
+
+int KIV_GetRendererInfo(KIV_Renderer* renderer, KIV_RendererInfo* info) {
+  if (!enter(renderer)) return kiv::failed();
+  if (!info) return kiv::invalidParameter("info");
+  *info = renderer->info;
+  return 0;
+}
+
+void* KIV_RenderGetMetalLayer(KIV_Renderer* renderer) {
+  return askDriverAfterFlush(renderer, &KIV_RenderOps::GetMetalLayer);
+}
+
+void* KIV_RenderGetMetalCommandEncoder(KIV_Renderer* renderer) {
+  return askDriverAfterFlush(renderer, &KIV_RenderOps::GetMetalCommandEncoder);
+}

@@ -1,0 +1,217 @@
+#include "render/view.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/hints.h"
+#include "base/support/text.h"
+#include "render/renderer.h"
+#include "render/texture.h"
+
+using namespace kiv::render;
+using kiv::saturate;
+using kiv::ScopedLock;
+
+namespace {
+
+struct Fit {
+  float scale;
+  ExactRect viewport;
+};
+
+bool wantsOverscan() {
+  const kiv::HintValue hint("KIV_RENDER_LOGICAL_SIZE_MODE");
+  const std::string_view mode = kiv::viewOf(hint.get());
+  return mode.starts_with('1') || kiv::equalsIgnoringCase(mode, "overscan");
+}
+
+Fit fitInto(int w, int h, int logicalW, int logicalH, bool integerScale) {
+  constexpr double kSameAspect = 0.0001;
+  const auto ratio = [](int a, int b) { return static_cast<float>(a) / static_cast<float>(b); };
+  const auto stretched = [](int logical, float scale) { return saturate<int>(std::floor(scale * logical)); };
+  const auto centered = [&](float scale, int width, int height) {
+    const auto margin = [](int64_t outer, int64_t inner) { return std::trunc(static_cast<double>(outer - inner) / 2); };
+    return Fit{scale, {margin(w, width), margin(h, height), static_cast<double>(width), static_cast<double>(height)}};
+  };
+
+  const float wanted = ratio(logicalW, logicalH);
+  const float real = ratio(w, h);
+  if (integerScale) {
+    const auto scale = static_cast<float>(std::max(wanted > real ? w / logicalW : h / logicalH, 1));
+    return centered(scale, stretched(logicalW, scale), stretched(logicalH, scale));
+  }
+  const float byWidth = ratio(w, logicalW);
+  const float byHeight = ratio(h, logicalH);
+  if (std::fabs(wanted - real) < kSameAspect) return centered(byWidth, w, h);
+  if ((wanted > real) != wantsOverscan()) return centered(byWidth, w, stretched(logicalH, byWidth));
+  return centered(byHeight, stretched(logicalW, byHeight), h);
+}
+
+ExactRect toOutput(const KIV_Rect& rect, KIV_FPoint scale) {
+  const double x = scale.x;
+  const double y = scale.y;
+  return {rect.x * x, rect.y * y, rect.w * x, rect.h * y};
+}
+
+KIV_Rect toLogical(const ExactRect& rect, KIV_FPoint scale) {
+  return ExactRect{rect.x / scale.x, rect.y / scale.y, rect.w / scale.x, rect.h / scale.y}.floored();
+}
+
+template <class Change>
+void changeView(KIV_Renderer* renderer, Change change) {
+  const ScopedLock lock(renderer->target_mutex);
+  change(renderer->view);
+}
+
+int queueViewport(KIV_Renderer* renderer, const ExactRect& viewport) {
+  changeView(renderer, [&](View& view) { view.viewport = viewport; });
+  return KIV_QueueViewportCommand(renderer);
+}
+
+int queueWholeViewport(KIV_Renderer* renderer) {
+  KIV_Rect whole{};
+  if (outputSize(*renderer, &whole.w, &whole.h) < 0) return kiv::failed();
+  return queueViewport(renderer, toOutput(whole, {1, 1}));
+}
+
+}  // namespace
+
+int kiv::render::windowOutputSize(KIV_Renderer& renderer, int* w, int* h) {
+  if (renderer.ops.GetOutputSize) return renderer.ops.GetOutputSize(&renderer, w, h);
+  if (!renderer.window) return fail("Renderer doesn't support querying output size");
+  KIV_GetWindowSize(renderer.window, w, h);
+  return 0;
+}
+
+int kiv::render::outputSize(KIV_Renderer& renderer, int* w, int* h) {
+  if (renderer.target) return KIV_QueryTexture(renderer.target, nullptr, nullptr, w, h);
+  return windowOutputSize(renderer, w, h);
+}
+
+void kiv::render::measureDpiScale(KIV_Renderer& renderer) {
+  KIV_Point output{};
+  KIV_Point window{};
+  if (!renderer.ops.GetOutputSize || windowOutputSize(renderer, &output.x, &output.y) != 0) return;
+  KIV_GetWindowSize(renderer.window, &window.x, &window.y);
+  const ScopedLock lock(renderer.target_mutex);
+  renderer.dpi_scale = {static_cast<float>(window.x) / output.x, static_cast<float>(window.y) / output.y};
+}
+
+void kiv::render::refitWindowView(KIV_Renderer& renderer) {
+  KIV_Texture* target = renderer.target;
+  switchTarget(renderer, nullptr);
+  measureDpiScale(renderer);
+  if (renderer.view.logical_w != 0) {
+    KIV_FitLogicalSize(&renderer, false);
+  } else {
+    queueWholeViewport(&renderer);
+  }
+  switchTarget(renderer, target);
+}
+
+int KIV_FitLogicalSize(KIV_Renderer* renderer, bool flush) {
+  const View& current = renderer->view;
+  if (current.logical_w == 0 || current.logical_h == 0) return 0;
+  int w = 0;
+  int h = 0;
+  if (outputSize(*renderer, &w, &h) < 0) return kiv::failed();
+  const Fit fit = fitInto(w, h, current.logical_w, current.logical_h, renderer->integer_scale);
+  changeView(renderer, [&](View& view) {
+    view.viewport = fit.viewport;
+    view.scale = {fit.scale, fit.scale};
+  });
+  // The view holds even if this fails: the next draw queues it again.
+  const int queued = KIV_QueueViewportCommand(renderer);
+  if (flush) finishCall(renderer, queued);
+  return 0;
+}
+
+View KIV_GetWindowViewState(KIV_Renderer* renderer) {
+  const ScopedLock lock(renderer->target_mutex);
+  return renderer->target ? renderer->saved_window_view : renderer->view;
+}
+
+int KIV_GetRendererOutputSize(KIV_Renderer* renderer, int* w, int* h) {
+  KIV_Point size{};
+  if (!enter(renderer) || outputSize(*renderer, &size.x, &size.y) < 0) return kiv::failed();
+  report(w, size.x);
+  report(h, size.y);
+  return 0;
+}
+
+int KIV_RenderSetViewport(KIV_Renderer* renderer, const KIV_Rect* rect) {
+  if (!enter(renderer)) return kiv::failed();
+  if (!rect) return finishCall(renderer, queueWholeViewport(renderer));
+  return finishCall(renderer, queueViewport(renderer, toOutput(*rect, renderer->view.scale)));
+}
+
+void KIV_RenderGetViewport(KIV_Renderer* renderer, KIV_Rect* rect) {
+  if (enter(renderer)) report(rect, toLogical(renderer->view.viewport, renderer->view.scale));
+}
+
+int KIV_RenderSetClipRect(KIV_Renderer* renderer, const KIV_Rect* rect) {
+  if (!enter(renderer)) return kiv::failed();
+  changeView(renderer, [&](View& view) {
+    view.clip_enabled = rect && rect->w >= 0 && rect->h >= 0;
+    view.clip = view.clip_enabled ? toOutput(*rect, view.scale) : ExactRect{};
+  });
+  return finishCall(renderer, KIV_QueueClipRectCommand(renderer));
+}
+
+void KIV_RenderGetClipRect(KIV_Renderer* renderer, KIV_Rect* rect) {
+  if (enter(renderer)) report(rect, toLogical(renderer->view.clip, renderer->view.scale));
+}
+
+KIV_Bool KIV_RenderIsClipEnabled(KIV_Renderer* renderer) { return enter(renderer) && renderer->view.clip_enabled; }
+
+int KIV_RenderSetScale(KIV_Renderer* renderer, float scale_x, float scale_y) {
+  if (!enter(renderer)) return kiv::failed();
+  changeView(renderer, [&](View& view) { view.scale = {scale_x, scale_y}; });
+  return 0;
+}
+
+void KIV_RenderGetScale(KIV_Renderer* renderer, float* scale_x, float* scale_y) {
+  if (!enter(renderer)) return;
+  report(scale_x, renderer->view.scale.x);
+  report(scale_y, renderer->view.scale.y);
+}
+
+int KIV_RenderSetLogicalSize(KIV_Renderer* renderer, int w, int h) {
+  if (!enter(renderer)) return kiv::failed();
+  const bool ends = w == 0 || h == 0;
+  changeView(renderer, [&](View& view) {
+    view.logical_w = ends ? 0 : w;
+    view.logical_h = ends ? 0 : h;
+    if (ends) view.scale = {1, 1};
+  });
+  if (ends) finishCall(renderer, queueWholeViewport(renderer));
+  return KIV_FitLogicalSize(renderer, true);
+}
+
+void KIV_RenderGetLogicalSize(KIV_Renderer* renderer, int* w, int* h) {
+  if (!enter(renderer)) return;
+  report(w, renderer->view.logical_w);
+  report(h, renderer->view.logical_h);
+}
+
+int KIV_RenderSetIntegerScale(KIV_Renderer* renderer, KIV_Bool enable) {
+  if (!enter(renderer)) return kiv::failed();
+  renderer->integer_scale = enable;
+  return KIV_FitLogicalSize(renderer, true);
+}
+
+KIV_Bool KIV_RenderGetIntegerScale(KIV_Renderer* renderer) { return enter(renderer) && renderer->integer_scale; }
+
+void KIV_RenderWindowToLogical(KIV_Renderer* renderer, int window_x, int window_y, float* logical_x, float* logical_y) {
+  if (!enter(renderer)) return;
+  const View& view = renderer->view;
+  report(logical_x, static_cast<float>((window_x / renderer->dpi_scale.x - view.viewport.x) / view.scale.x));
+  report(logical_y, static_cast<float>((window_y / renderer->dpi_scale.y - view.viewport.y) / view.scale.y));
+}
+
+void KIV_RenderLogicalToWindow(KIV_Renderer* renderer, float logical_x, float logical_y, int* window_x, int* window_y) {
+  if (!enter(renderer)) return;
+  const View& view = renderer->view;
+  report(window_x, saturate<int>(renderer->dpi_scale.x * (view.viewport.x + view.scale.x * logical_x)));
+  report(window_y, saturate<int>(renderer->dpi_scale.y * (view.viewport.y + view.scale.y * logical_y)));
+}
