@@ -42,6 +42,7 @@
 #include "KIV_platform.h"
 #include "KIV_power.h"
 #include "KIV_rect.h"
+#include "KIV_render.h"
 #include "KIV_rwops.h"
 #include "KIV_scancode.h"
 #include "KIV_sensor.h"

@@ -108,7 +108,7 @@ KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) 
   }
   KIV_RenderSetViewport(renderer, nullptr);
   KIV_AddEventWatch(KIV_RenderWindowEventWatch, renderer);
-  KIV_LogInfo(KIV_LOG_CATEGORY_RENDER, "Created renderer: %s", renderer->info.name);
+  KIV_LogInfo(KIV_LOGCATEGORY_RENDER, "Created renderer: %s", renderer->info.name);
   return renderer;
 }
 

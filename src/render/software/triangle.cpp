@@ -159,7 +159,8 @@ void fill(KIV_Surface& surface, KIV_Point origin, const TriangleScan& scan, cons
 // Fills a layer whose other pixels change nothing under the mode, and leaves the blending to the blitter.
 int fillBlended(KIV_Surface& dst, const TriangleScan& scan, const RasterTriangle& triangle, KIV_BlendMode mode) {
   KIV_Rect box = scan.box();
-  const SurfacePtr layer = makeSurface(box.w, box.h, dst.format->a_mask ? dst.format->format : KIV_PIXELFORMAT_ARGB8888);
+  constexpr KIV_PixelFormatEnum kWithAlpha = KIV_PIXELFORMAT_ARGB8888;
+  const SurfacePtr layer = makeSurface(box.w, box.h, dst.format->a_mask ? dst.format->format : kWithAlpha);
   if (!layer) return failed();
   if (mode == KIV_BLENDMODE_MOD) KIV_FillRect(layer.get(), nullptr, KIV_MapRGBA(layer->format, 255, 255, 255, 255));
   KIV_SetSurfaceBlendMode(layer.get(), mode);
