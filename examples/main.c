@@ -85,7 +85,8 @@ int main(int argc, char* argv[]) {
     window = KIV_CreateWindow("Bounce", KIV_POS_UNDEFINED, KIV_POS_UNDEFINED, SCENE_WIDTH, SCENE_HEIGHT, 0);
   }
   if (window) renderer = KIV_CreateRenderer(window, -1, 0);
-  const KIV_Bool ok = renderer && KIV_RenderSetVSync(renderer, 1) == 0 && play(renderer, parse_options(argc, argv)) == 0;
+  const KIV_Bool ok =
+      renderer && KIV_RenderSetVSync(renderer, 1) == 0 && play(renderer, parse_options(argc, argv)) == 0;
   if (!ok) KIV_Log("Bounce failed: %s", KIV_GetError());
 
   if (renderer) KIV_DestroyRenderer(renderer); /* Its textures go with it. */

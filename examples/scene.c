@@ -60,10 +60,10 @@ void scene_advance(Scene* scene, float seconds) {
 static void draw_landscape(KIV_Renderer* renderer) {
   const KIV_Color night = {25, 35, 90, 255}, dusk = {250, 160, 110, 255};
   const KIV_Color peak = {130, 110, 170, 255}, foot = {55, 60, 105, 255};
-  const KIV_Vertex vertices[] = {
-      {{0, 0}, night},        {{SCENE_WIDTH, 0}, night}, {{SCENE_WIDTH, GROUND}, dusk}, {{0, GROUND}, dusk},
-      {{-60, GROUND}, foot},  {{190, 190}, peak},        {{460, GROUND}, foot},         {{330, GROUND}, foot},
-      {{590, 240}, peak},     {{880, GROUND}, foot}};
+  const KIV_Vertex vertices[] = {{{0, 0}, night},       {{SCENE_WIDTH, 0}, night}, {{SCENE_WIDTH, GROUND}, dusk},
+                                 {{0, GROUND}, dusk},   {{-60, GROUND}, foot},     {{190, 190}, peak},
+                                 {{460, GROUND}, foot}, {{330, GROUND}, foot},     {{590, 240}, peak},
+                                 {{880, GROUND}, foot}};
   const int triangles[] = {0, 1, 2, 0, 2, 3, 7, 8, 9, 4, 5, 6};
   KIV_RenderGeometry(renderer, NULL, vertices, sizeof vertices / sizeof vertices[0], triangles,
                      sizeof triangles / sizeof triangles[0]);
@@ -74,7 +74,8 @@ static void draw_landscape(KIV_Renderer* renderer) {
   KIV_SetRenderDrawColor(renderer, 35, 75, 60, 255);
   KIV_RenderFillRect(renderer, &(KIV_Rect){0, GROUND, SCENE_WIDTH, SCENE_HEIGHT - GROUND});
   KIV_SetRenderDrawColor(renderer, 90, 150, 110, 255);
-  for (int x = 0; x <= SCENE_WIDTH; x += 50) KIV_RenderDrawLine(renderer, x, GROUND, 2 * x - SCENE_WIDTH / 2, SCENE_HEIGHT);
+  for (int x = 0; x <= SCENE_WIDTH; x += 50)
+    KIV_RenderDrawLine(renderer, x, GROUND, 2 * x - SCENE_WIDTH / 2, SCENE_HEIGHT);
 }
 
 /* Shows how many of the balls are in play. */

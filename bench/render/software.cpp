@@ -107,10 +107,13 @@ void pixmanSprites(benchmark::State& state) {
   }
 }
 
-const bool kAdded =
-    kiv::bench::add(
-        {.name = "render/software_blended_fill", .limit = kLimit, .kiv = kivFill, .yardsticks = {{"pixman", pixmanFill}}}) &&
-    kiv::bench::add(
-        {.name = "render/software_1000_sprites", .limit = kLimit, .kiv = kivSprites, .yardsticks = {{"pixman", pixmanSprites}}});
+const bool kAdded = kiv::bench::add({.name = "render/software_blended_fill",
+                                     .limit = kLimit,
+                                     .kiv = kivFill,
+                                     .yardsticks = {{"pixman", pixmanFill}}}) &&
+                    kiv::bench::add({.name = "render/software_1000_sprites",
+                                     .limit = kLimit,
+                                     .kiv = kivSprites,
+                                     .yardsticks = {{"pixman", pixmanSprites}}});
 
 }  // namespace

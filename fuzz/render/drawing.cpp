@@ -17,10 +17,10 @@ constexpr uint32_t kTargetFormats[] = {
     KIV_PIXELFORMAT_ARGB8888, KIV_PIXELFORMAT_RGB888,      KIV_PIXELFORMAT_RGBA8888,  KIV_PIXELFORMAT_RGB565,
     KIV_PIXELFORMAT_RGBA5551, KIV_PIXELFORMAT_ARGB4444,    KIV_PIXELFORMAT_RGB24,     KIV_PIXELFORMAT_RGB332,
     KIV_PIXELFORMAT_INDEX8,   KIV_PIXELFORMAT_ARGB2101010, KIV_PIXELFORMAT_INDEX1MSB, KIV_PIXELFORMAT_INDEX4LSB};
-constexpr uint32_t kTextureFormats[] = {
-    KIV_PIXELFORMAT_ARGB8888, KIV_PIXELFORMAT_BGRA8888, KIV_PIXELFORMAT_RGB888, KIV_PIXELFORMAT_RGB565,
-    KIV_PIXELFORMAT_ARGB4444, KIV_PIXELFORMAT_RGB24,    KIV_PIXELFORMAT_YV12,   KIV_PIXELFORMAT_IYUV,
-    KIV_PIXELFORMAT_NV12,     KIV_PIXELFORMAT_NV21,     KIV_PIXELFORMAT_YUY2,   KIV_PIXELFORMAT_UYVY};
+constexpr uint32_t kTextureFormats[] = {KIV_PIXELFORMAT_ARGB8888, KIV_PIXELFORMAT_BGRA8888, KIV_PIXELFORMAT_RGB888,
+                                        KIV_PIXELFORMAT_RGB565,   KIV_PIXELFORMAT_ARGB4444, KIV_PIXELFORMAT_RGB24,
+                                        KIV_PIXELFORMAT_YV12,     KIV_PIXELFORMAT_IYUV,     KIV_PIXELFORMAT_NV12,
+                                        KIV_PIXELFORMAT_NV21,     KIV_PIXELFORMAT_YUY2,     KIV_PIXELFORMAT_UYVY};
 constexpr KIV_BlendMode kModes[] = {KIV_BLENDMODE_NONE, KIV_BLENDMODE_BLEND, KIV_BLENDMODE_ADD, KIV_BLENDMODE_MOD,
                                     KIV_BLENDMODE_MUL};
 constexpr int kMaxSide = 24;
@@ -154,7 +154,8 @@ class Player {
     const auto crossed = [&](const KIV_Vertex& column, const KIV_Vertex& row) {
       return KIV_Vertex{{column.position.x, row.position.y}, color, {column.tex_coord.x, row.tex_coord.y}};
     };
-    const KIV_Vertex vertices[] = {first, crossed(last, first), last, crossed(first, last), {point(), in_.take<KIV_Color>()}};
+    const KIV_Vertex vertices[] = {
+        first, crossed(last, first), last, crossed(first, last), {point(), in_.take<KIV_Color>()}};
     int indices[] = {0, 1, 2, 0, 2, 3};
     for (int changes = below(4); changes > 0; --changes) {
       const int corner = below(6);

@@ -96,7 +96,8 @@ struct Run {
 Run runBetween(float from, float to, bool includesEnd, float scale) {
   const float low = std::min(from, to);
   const float start = scale * low;
-  return {!includesEnd && to < from ? scale + start : start, scale * (std::max(from, to) - low + (includesEnd ? 1 : 0))};
+  return {!includesEnd && to < from ? scale + start : start,
+          scale * (std::max(from, to) - low + (includesEnd ? 1 : 0))};
 }
 
 int KIV_DrawLinesAsPoints(KIV_Renderer* renderer, Points points) {

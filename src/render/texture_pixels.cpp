@@ -30,7 +30,8 @@ int writeNative(KIV_Texture* native, const KIV_Rect& rect, Convert convert) {
 
 int KIV_UpdateNativeTexture(KIV_Texture* texture, const KIV_Rect& rect, Plane from) {
   return writeNative(texture->native, rect, [&](void* to, int pitch) {
-    return KIV_ConvertPixels(rect.w, rect.h, texture->format, from.bytes, from.pitch, texture->native->format, to, pitch);
+    return KIV_ConvertPixels(rect.w, rect.h, texture->format, from.bytes, from.pitch, texture->native->format, to,
+                             pitch);
   });
 }
 

@@ -28,7 +28,9 @@ bool layOut(Image& image) {
 
 size_t sizeOf(const Image::Plane& plane) { return static_cast<size_t>(plane.pitch) * plane.rows; }
 
-size_t sizeOf(const Image& image) { return sizeOf(image.planes[0]) + sizeOf(image.planes[1]) + sizeOf(image.planes[2]); }
+size_t sizeOf(const Image& image) {
+  return sizeOf(image.planes[0]) + sizeOf(image.planes[1]) + sizeOf(image.planes[2]);
+}
 
 bool isWhole(const Image& image, const KIV_Rect& rect) {
   return rect.x == 0 && rect.y == 0 && rect.w == image.w && rect.h == image.h;

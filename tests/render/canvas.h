@@ -70,7 +70,8 @@ struct Canvas {
   }
 
   KIV_Texture* texture(int w, const Pixels& argb, KIV_TextureAccess access = KIV_TEXTUREACCESS_STATIC) const {
-    KIV_Texture* made = KIV_CreateTexture(renderer, KIV_PIXELFORMAT_ARGB8888, access, w, static_cast<int>(argb.size()) / w);
+    KIV_Texture* made =
+        KIV_CreateTexture(renderer, KIV_PIXELFORMAT_ARGB8888, access, w, static_cast<int>(argb.size()) / w);
     EXPECT_EQ(KIV_UpdateTexture(made, nullptr, argb.data(), 4 * w), 0) << KIV_GetError();
     return made;
   }

@@ -16,8 +16,8 @@ Vertices square(KIV_Color color = {255, 255, 255, 255}) {
 }
 
 int draw(const Canvas& canvas, KIV_Texture* texture, const Vertices& vertices, const Indices& indices) {
-  return KIV_RenderGeometry(canvas, texture, vertices.data(), vertices.size(), indices.empty() ? nullptr : indices.data(),
-                            indices.size());
+  return KIV_RenderGeometry(canvas, texture, vertices.data(), vertices.size(),
+                            indices.empty() ? nullptr : indices.data(), indices.size());
 }
 
 TEST(Geometry, ArgumentsAreChecked) {
@@ -28,7 +28,8 @@ TEST(Geometry, ArgumentsAreChecked) {
   const KIV_Color* color = &vertices[0].color;
   const uint8_t bytes[] = {0, 1, 200};
   EXPECT_FAILS(KIV_RenderGeometry(canvas, nullptr, nullptr, 3, nullptr, 0), -1, invalid("vertices"));
-  EXPECT_FAILS(KIV_RenderGeometryRaw(canvas, texture, xy, 20, color, 20, nullptr, 0, 3, nullptr, 0, 0), -1, invalid("uv"));
+  EXPECT_FAILS(KIV_RenderGeometryRaw(canvas, texture, xy, 20, color, 20, nullptr, 0, 3, nullptr, 0, 0), -1,
+               invalid("uv"));
   EXPECT_FAILS(KIV_RenderGeometryRaw(canvas, nullptr, xy, 20, color, 20, nullptr, 0, 4, bytes, 3, 3), -1,
                invalid("size_indices"));
   EXPECT_FAILS(KIV_RenderGeometryRaw(canvas, nullptr, xy, 20, color, 20, nullptr, 0, 4, bytes, -3, 1), -1,
@@ -38,7 +39,8 @@ TEST(Geometry, ArgumentsAreChecked) {
   EXPECT_FAILS(draw(canvas, nullptr, vertices, {0, 1, -1}), -1, "Values of 'indices' out of bounds");
   EXPECT_FAILS(draw(canvas, nullptr, vertices, {}), -1, invalid("num_vertices"));
   vertices[2].tex_coord.x = 1.01f;
-  EXPECT_FAILS(draw(canvas, texture, vertices, kTwoTriangles), -1, "Values of 'uv' out of bounds 1.010000 1.000000 at 2/4");
+  EXPECT_FAILS(draw(canvas, texture, vertices, kTwoTriangles), -1,
+               "Values of 'uv' out of bounds 1.010000 1.000000 at 2/4");
   vertices[2].tex_coord.x = NAN;
   EXPECT_EQ(draw(canvas, texture, vertices, kTwoTriangles), -1);
   EXPECT_EQ(canvas.art(), (Art{"..", ".."}));
@@ -79,8 +81,15 @@ TEST(Geometry, OnlyTrueRectanglesBecomeFillsAndCopies) {
   } cases[] = {
       {"indexed", plain, kTwoTriangles, Kind::kCopy, {"12", "34"}},
       {"repeated", {plain[2], plain[1], plain[0], plain[3], plain[0], plain[2]}, {}, Kind::kCopy, {"12", "34"}},
-      {"mirrored", changed([](auto& v) { v.tex_coord.x = 1 - v.tex_coord.x; }), kTwoTriangles, Kind::kCopyEx, {"21", "43"}},
-      {"transposed", changed([](auto& v) { std::swap(v.tex_coord.x, v.tex_coord.y); }), kTwoTriangles, Kind::kGeometry,
+      {"mirrored",
+       changed([](auto& v) { v.tex_coord.x = 1 - v.tex_coord.x; }),
+       kTwoTriangles,
+       Kind::kCopyEx,
+       {"21", "43"}},
+      {"transposed",
+       changed([](auto& v) { std::swap(v.tex_coord.x, v.tex_coord.y); }),
+       kTwoTriangles,
+       Kind::kGeometry,
        {"13", "24"}},
       {"one corner twice", doubled, kTwoTriangles, Kind::kGeometry, {"12", ".4"}},
       {"sharing a side", plain, {3, 0, 1, 0, 1, 2}, Kind::kGeometry, {"12", ".4"}},

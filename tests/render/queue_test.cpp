@@ -131,19 +131,21 @@ TEST(Queue, RunningOutOfMemoryAnywhereLeaksNothing) {
   const std::vector<KIV_Point> points(40, {3, 2});
   const Pixels pixels = numbered(64);
   EXPECT_GT(forEachFailingAllocation([&](const FailingAllocation&) {
-    const SurfacePtr surface = makeSurface(8, 8, KIV_PIXELFORMAT_RGB888);
-    const Handle<KIV_Renderer, KIV_DestroyRenderer> owner(KIV_CreateSoftwareRenderer(surface.get()));
-    KIV_Renderer* renderer = owner.get();
-    KIV_Texture* target = KIV_CreateTexture(renderer, KIV_PIXELFORMAT_NV12, KIV_TEXTUREACCESS_TARGET, 4, 4);
-    KIV_Texture* staged = KIV_CreateTexture(renderer, KIV_PIXELFORMAT_ARGB4444, KIV_TEXTUREACCESS_STREAMING, 4, 4);
-    KIV_UpdateTexture(target, nullptr, pixels.data(), 4);
-    KIV_RenderSetLogicalSize(renderer, 4, 4);
-    KIV_RenderDrawLines(renderer, points.data(), 40);
-    KIV_RenderCopyEx(renderer, staged, nullptr, nullptr, 30, nullptr, 0);
-    KIV_RenderCopy(renderer, target, nullptr, rect({-1, -1, 9, 9}));
-    KIV_SetRenderTarget(renderer, target);
-    KIV_RenderCopy(renderer, KIV_CreateTextureFromSurface(renderer, surface.get()), nullptr, nullptr);
-  }), 20);
+              const SurfacePtr surface = makeSurface(8, 8, KIV_PIXELFORMAT_RGB888);
+              const Handle<KIV_Renderer, KIV_DestroyRenderer> owner(KIV_CreateSoftwareRenderer(surface.get()));
+              KIV_Renderer* renderer = owner.get();
+              KIV_Texture* target = KIV_CreateTexture(renderer, KIV_PIXELFORMAT_NV12, KIV_TEXTUREACCESS_TARGET, 4, 4);
+              KIV_Texture* staged =
+                  KIV_CreateTexture(renderer, KIV_PIXELFORMAT_ARGB4444, KIV_TEXTUREACCESS_STREAMING, 4, 4);
+              KIV_UpdateTexture(target, nullptr, pixels.data(), 4);
+              KIV_RenderSetLogicalSize(renderer, 4, 4);
+              KIV_RenderDrawLines(renderer, points.data(), 40);
+              KIV_RenderCopyEx(renderer, staged, nullptr, nullptr, 30, nullptr, 0);
+              KIV_RenderCopy(renderer, target, nullptr, rect({-1, -1, 9, 9}));
+              KIV_SetRenderTarget(renderer, target);
+              KIV_RenderCopy(renderer, KIV_CreateTextureFromSurface(renderer, surface.get()), nullptr, nullptr);
+            }),
+            20);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(Renderer, AWindowHasOneRendererOrASurface) {
   KIV_DestroyRenderer(canvas);
   EXPECT_FAILS(KIV_CreateRenderer(nullptr, -1, 0), nullptr, invalid("window"));
   EXPECT_FAILS(KIV_CreateRenderer(window, 3, 0), nullptr, "index must be -1 or in the range of 0 - 2");
-  EXPECT_FAILS(KIV_CreateRenderer(window, -1, KIV_RENDERER_ACCELERATED), nullptr, "Couldn't find matching render driver");
+  EXPECT_FAILS(KIV_CreateRenderer(window, -1, KIV_RENDERER_ACCELERATED), nullptr,
+               "Couldn't find matching render driver");
   EXPECT_FAILS(KIV_CreateSoftwareRenderer(nullptr), nullptr, invalid("surface"));
   canvas.renderer = KIV_CreateRenderer(window, kSoftware, 0);
   EXPECT_NE(canvas.renderer, nullptr);
@@ -127,7 +128,8 @@ TEST(Renderer, ReadBackKeepsTheLayoutOfTheRectangle) {
   EXPECT_EQ(KIV_RenderReadPixels(canvas, rect({-1, -1, 3, 2}), 0, nullptr, 12), -1);
 
   KIV_RenderSetViewport(canvas, rect({0, 0, 3, 2}));
-  EXPECT_FAILS(KIV_RenderReadPixels(canvas, nullptr, 0, read->pixels, 12), -1, "Tried to read outside of surface bounds");
+  EXPECT_FAILS(KIV_RenderReadPixels(canvas, nullptr, 0, read->pixels, 12), -1,
+               "Tried to read outside of surface bounds");
   KIV_RenderSetViewport(canvas, rect({1, 1, -1, -1}));
   EXPECT_EQ(KIV_RenderReadPixels(canvas, nullptr, 0, read->pixels, 12), 0);
 }

@@ -28,8 +28,8 @@ TEST(View, ALogicalSizeIsFitted) {
     float scale;
     Box viewport;
   } cases[] = {
-      {{640, 480}, "0", false, 2.25f, {240, 0, 1440, 1080}},  {{640, 480}, "10", false, 3, {0, -180, 1920, 1440}},
-      {{640, 480}, "", true, 2, {320, 60, 1280, 960}},        {{960, 270}, "word", false, 2, {0, 270, 1920, 540}},
+      {{640, 480}, "0", false, 2.25f, {240, 0, 1440, 1080}},     {{640, 480}, "10", false, 3, {0, -180, 1920, 1440}},
+      {{640, 480}, "", true, 2, {320, 60, 1280, 960}},           {{960, 270}, "word", false, 2, {0, 270, 1920, 540}},
       {{960, 270}, "OverScan", false, 4, {-960, 0, 3840, 1080}}, {{320, 180}, "", false, 6, {0, 0, 1920, 1080}},
       {{2001, 100}, "", true, 1, {-40, 490, 2001, 100}},
   };
@@ -63,7 +63,8 @@ TEST(View, ATargetHasAViewOfItsOwn) {
   KIV_RenderSetScale(canvas, 2, 2);
   KIV_RenderSetViewport(canvas, rect({1, 1, 2, 3}));
   KIV_RenderSetClipRect(canvas, rect({0, 1, 1, 1}));
-  EXPECT_FAILS(KIV_SetRenderTarget(canvas, canvas.texture(1, {0})), -1, "Texture not created with KIV_TEXTUREACCESS_TARGET");
+  EXPECT_FAILS(KIV_SetRenderTarget(canvas, canvas.texture(1, {0})), -1,
+               "Texture not created with KIV_TEXTUREACCESS_TARGET");
 
   EXPECT_EQ(KIV_SetRenderTarget(canvas, first), 0);
   EXPECT_EQ(KIV_SetRenderTarget(canvas, emulated), 0);
@@ -102,7 +103,8 @@ TEST(View, PointerEventsArriveInLogicalUnits) {
   KIV_SetRenderTarget(canvas, KIV_CreateTexture(canvas, 0, KIV_TEXTUREACCESS_TARGET, 7, 7));
 
   for (const int expected : {0, 0, 1}) {
-    const KIV_Event motion = pushed({.mouse_motion = {.type = KIV_MOUSEMOTION, .windowid = id, .x = 34, .y = 10, .xrel = 1}});
+    const KIV_Event motion =
+        pushed({.mouse_motion = {.type = KIV_MOUSEMOTION, .windowid = id, .x = 34, .y = 10, .xrel = 1}});
     EXPECT_EQ(motion.mouse_motion.x, 4);
     EXPECT_EQ(motion.mouse_motion.y, 4);
     EXPECT_EQ(motion.mouse_motion.xrel, expected);

@@ -18,7 +18,8 @@ struct ChannelRule {
   uint16_t second_factor = 0;  // Only multiplying needs it: its two products are truncated one by one.
 
   constexpr uint16_t apply(uint16_t value) const {
-    const auto sum = static_cast<uint16_t>(constant + blit::multiply(value, factor) + blit::multiply(value, second_factor));
+    const auto sum =
+        static_cast<uint16_t>(constant + blit::multiply(value, factor) + blit::multiply(value, second_factor));
     return std::min(sum, kOpaque);
   }
 };

@@ -78,8 +78,8 @@ void replaceThroughMask(KIV_Surface& rotated, const KIV_Rect& upright, const Rot
   KIV_SetSurfaceBlendMode(mask.get(), KIV_BLENDMODE_MOD);  // Rotation then keys the corners out.
   mask = KIV_RotateSurfaceCopy(mask.get(), false, KIV_FLIP_NONE, rotation);
   const KIV_PixelFormat& format = *rotated.format;
-  const SurfacePtr colors =
-      viewOf(rotated, KIV_MasksToPixelFormatEnum(format.bits_per_pixel, format.r_mask, format.g_mask, format.b_mask, 0));
+  const SurfacePtr colors = viewOf(
+      rotated, KIV_MasksToPixelFormatEnum(format.bits_per_pixel, format.r_mask, format.g_mask, format.b_mask, 0));
   if (!mask || !colors) return;
 
   KIV_SetSurfaceBlendMode(mask.get(), KIV_BLENDMODE_NONE);

@@ -97,7 +97,8 @@ void turnExactly(const KIV_Surface& source, KIV_Surface& result, int turns, Mirr
       std::memcpy(to, from, width * Bytes);
       continue;
     }
-    for (ptrdiff_t x = 0; x < width; ++x) storePixel<Bytes>(to + x * Bytes, loadPixel<Bytes>(from + x * walk.column_step));
+    for (ptrdiff_t x = 0; x < width; ++x)
+      storePixel<Bytes>(to + x * Bytes, loadPixel<Bytes>(from + x * walk.column_step));
   }
 }
 
@@ -150,8 +151,8 @@ void sampleSmoothly(const Texels<4>& texels, uint8_t* to, int64_t x, int64_t y) 
   const uint8_t* nearRow = texels.mirror.y ? block + texels.pitch : block;
   const uint8_t* farRow = texels.mirror.y ? block : block + texels.pitch;
   for (int byte = 0; byte < 4; ++byte) {
-    to[byte] = static_cast<uint8_t>(mix(mix(nearRow[near + byte], nearRow[far + byte], x),
-                                        mix(farRow[near + byte], farRow[far + byte], x), y));
+    to[byte] = static_cast<uint8_t>(
+        mix(mix(nearRow[near + byte], nearRow[far + byte], x), mix(farRow[near + byte], farRow[far + byte], x), y));
   }
 }
 

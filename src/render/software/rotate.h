@@ -20,7 +20,8 @@ struct Rotation {
 
 kiv::render::Rotation KIV_RotatedBoundingRect(int w, int h, KIV_FPoint center, double angle);
 
-// Mirrors and then turns a source of the size that `rotation` was made for. The result has a blend mode and a colour key
-// under which a blit leaves its corners alone. Null unless the source has 32 bits with alpha, or 8 with a colour key.
+// Mirrors and then turns a source of the size that `rotation` was made for. The result has a blend mode and a colour
+// key under which a blit leaves its corners alone. Null unless the source has 32 bits with alpha, or 8 with a colour
+// key.
 kiv::SurfacePtr KIV_RotateSurfaceCopy(KIV_Surface* source, bool smooth, KIV_FlipMode flip,
                                       const kiv::render::Rotation& rotation);

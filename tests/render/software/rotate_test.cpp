@@ -32,7 +32,8 @@ TEST(Rotate, RightAnglesAreExactAndMirrorFirst) {
   for (const uint32_t format : {KIV_PIXELFORMAT_ARGB8888, KIV_PIXELFORMAT_INDEX8}) {
     const SurfacePtr source = surfaceOf(3, numbered(6), format);
     KIV_SetColorKey(source.get(), format == KIV_PIXELFORMAT_INDEX8, 9);
-    for (const auto& each : cases) EXPECT_EQ(artOf(*rotated(*source, each.angle, each.flip, true)), each.art) << each.angle;
+    for (const auto& each : cases)
+      EXPECT_EQ(artOf(*rotated(*source, each.angle, each.flip, true)), each.art) << each.angle;
   }
 }
 

@@ -43,7 +43,8 @@ struct Weights {
 
   int texel(const RasterTriangle& t, int KIV_Point::*axis) const {
     const auto [least, most] = std::minmax({t[0].texel.*axis, t[1].texel.*axis, t[2].texel.*axis});
-    return std::min({int{mean(t[0].texel.*axis, t[1].texel.*axis, t[2].texel.*axis)}, most - (least != most), kSide - 1});
+    return std::min(
+        {int{mean(t[0].texel.*axis, t[1].texel.*axis, t[2].texel.*axis)}, most - (least != most), kSide - 1});
   }
 };
 
@@ -103,7 +104,8 @@ TEST_F(Triangles, CopiesSampleModulateAndBlend) {
     KIV_SetSurfaceBlendMode(source.get(), mode);
     const RasterTriangle triangle = randomTriangle();
     const Pixels expected = predicted(*target, triangle, [&](const Weights& weights, uint32_t under) {
-      const uint32_t texel = valueAt(*source, weights.texel(triangle, &KIV_Point::x), weights.texel(triangle, &KIV_Point::y));
+      const uint32_t texel =
+          valueAt(*source, weights.texel(triangle, &KIV_Point::x), weights.texel(triangle, &KIV_Point::y));
       const Rgba color = blit::modulate(unpackPixel(*source->format, texel), weights.shade(triangle));
       return packPixel(*target->format, blit::combine(mode << 4, color, unpackPixel(*target->format, under)));
     });
@@ -112,7 +114,9 @@ TEST_F(Triangles, CopiesSampleModulateAndBlend) {
   }
 }
 
-RasterVertex corner(int x, int y, KIV_Color color = kWhite) { return {KIV_TrianglePointToFixed({x, y}), color, {x, y}}; }
+RasterVertex corner(int x, int y, KIV_Color color = kWhite) {
+  return {KIV_TrianglePointToFixed({x, y}), color, {x, y}};
+}
 
 TEST_F(Triangles, AQuadCopiesEveryTexelOnce) {
   const SurfacePtr source = surfaceOf(4, numbered(8));
