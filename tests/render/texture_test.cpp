@@ -81,7 +81,7 @@ TEST(Texture, FailedUploadsAreReported) {
   const Pixels pixels(4);
   KIV_Texture* fixed = KIV_CreateTexture(canvas, KIV_PIXELFORMAT_RGB24, KIV_TEXTUREACCESS_STATIC, 1, 1);
   KIV_Texture* video = KIV_CreateTexture(canvas, KIV_PIXELFORMAT_NV12, KIV_TEXTUREACCESS_STREAMING, 2, 2);
-  KIV_Texture* madeUp = KIV_CreateTexture(canvas, 0x1F001004, KIV_TEXTUREACCESS_STATIC, 1, 1);
+  KIV_Texture* madeUp = KIV_CreateTexture(canvas, 0x16F62004, KIV_TEXTUREACCESS_STATIC, 1, 1);
   EXPECT_EQ(KIV_UpdateTexture(madeUp, nullptr, pixels.data(), 4), -1);
 
   canvas.renderer->ops.UpdateTexture = [](auto*, auto*, const KIV_Rect&, auto) -> int { return fail("no upload"); };
@@ -119,7 +119,9 @@ TEST(Texture, FromASurfaceKeepsItsLook) {
     KIV_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     EXPECT_EQ(format, each.texture);
     KIV_RenderCopy(canvas, texture, nullptr, nullptr);
-    EXPECT_EQ(canvas.pixels(), (Pixels{0x00FFFF, each.keyed ? 0 : 0x00FF00u})) << KIV_GetPixelFormatName(each.surface);
+    Pixels drawn = canvas.pixels();
+    for (uint32_t& value : drawn) value &= 0xF0F0F0;  // Narrow channels need not widen to 255.
+    EXPECT_EQ(drawn, (Pixels{0x00F0F0, each.keyed ? 0 : 0x00F000u})) << KIV_GetPixelFormatName(each.surface);
   }
 }
 

@@ -16,9 +16,9 @@ Bytes countingFrom(uint8_t first, size_t count = 64) {
   return bytes;
 }
 
-// With the bytes just past the end, which the aligned allocation has to spare.
 Bytes contentsOf(const Image& image, size_t size) { return {image->pixels.get(), image->pixels.get() + size}; }
 
+// A last byte of 0xEE is a guard just past the image, in the padding of its aligned allocation.
 TEST(YuvTexture, PartialUpdatesLandInEachPlaneAndStayInside) {
   const struct {
     uint32_t format;
