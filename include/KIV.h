@@ -10,6 +10,7 @@
 #include "KIV_atomic.h"
 #include "KIV_audio.h"
 #include "KIV_blendmode.h"
+#include "KIV_bmp.h"
 #include "KIV_clipboard.h"
 #include "KIV_cpu.h"
 #include "KIV_display.h"
@@ -46,9 +47,6 @@
 #include "KIV_rwops.h"
 #include "KIV_scancode.h"
 #include "KIV_sensor.h"
-#include "KIV_stdlib.h"
-#include "KIV_string.h"
-#include "KIV_surface.h"
 #include "KIV_shape.h"
 #include "KIV_stdlib.h"
 #include "KIV_string.h"
@@ -64,4 +62,5 @@
 #include "KIV_vulkan.h"
 #include "KIV_window.h"
 
+#include "KIV_yuv.h"
 #endif

@@ -12,7 +12,6 @@ WEAK void Android_NativeWindowFormat(int, int) {}
 WEAK int KIV_CreateWindowTexture(KIV_VideoDevice*, KIV_Window*, uint32_t*, void**, int*) { return kiv::unsupported(); }
 WEAK int KIV_UpdateWindowTexture(KIV_VideoDevice*, KIV_Window*, const KIV_Rect*, int) { return kiv::unsupported(); }
 WEAK void KIV_DestroyWindowTexture(KIV_VideoDevice*, KIV_Window*) {}
-extern "C" WEAK int KIV_SaveBMP_RW(KIV_Surface*, struct KIV_RWops*, int) { return -1; }
 WEAK void KIV_CalculateGammaRamp(float, uint16_t*) {}
 WEAK KIV_Surface* KIV_CreateRGBSurfaceFrom(void*, int, int, int, int, uint32_t, uint32_t, uint32_t, uint32_t) {
   return nullptr;

@@ -1,11 +1,10 @@
 #include "video/memory_framebuffer.h"
 
+#include "KIV_bmp.h"
 #include "KIV_rwops.h"
 #include "KIV_stdlib.h"
 #include "KIV_string.h"
 #include "video/window.h"
-
-extern "C" int KIV_SaveBMP_RW(KIV_Surface* surface, KIV_RWops* destination, int close_destination);
 
 namespace kiv::video {
 namespace {
