@@ -9,8 +9,10 @@ namespace {
 template <int Loss>
 constexpr auto kExpansion = [] {
   std::array<uint8_t, (256 >> Loss)> table{};
-  const size_t last = table.size() - 1;
-  for (size_t value = 0; value < last; ++value) table[value] = static_cast<uint8_t>(value * 255 / last);
+  constexpr size_t last = (256 >> Loss) - 1;
+  if constexpr (last > 0) {
+    for (size_t value = 0; value < last; ++value) table[value] = static_cast<uint8_t>(value * 255 / last);
+  }
   table[last] = 255;
   return table;
 }();
