@@ -4,8 +4,6 @@
 
 #define WEAK [[gnu::weak]]
 
-
-
 WEAK int Android_JNI_SetupThread() { return 0; }
 WEAK bool Android_JNI_IsTablet() { return false; }
 WEAK void Android_JNI_GetManifestEnvironmentVariables() {}

@@ -19,7 +19,6 @@ WEAK void HIDAPI_UpdateAllDevices() {}
 WEAK KIV_JoystickType HIDAPI_JoystickTypeForGUID(KIV_JoystickGUID) { return 0; }
 WEAK KIV_GameControllerType HIDAPI_ControllerTypeForGUID(KIV_JoystickGUID) { return 0; }
 
-WEAK bool KIV_AnyWindowExists() { return false; }
 WEAK int KIV_GetAndroidSDKVersion() {
   char level[PROP_VALUE_MAX] = "";
   __system_property_get("ro.build.version.sdk", level);
@@ -27,8 +26,9 @@ WEAK int KIV_GetAndroidSDKVersion() {
 }
 
 WEAK extern const KIV_JoystickDriver Android_JoystickDriver = kNoJoysticks;
-WEAK extern const KIV_SensorDriver Android_SensorDriver = {
+constexpr KIV_SensorDriver kNoSensors = {
     .Init = [] { return 0; }, .GetCount = [] { return 0; }, .Detect = [] {}, .Quit = [] {}};
+WEAK extern const KIV_SensorDriver Android_SensorDriver = kNoSensors;
 
 WEAK int KIV_SYS_HapticInit() { return {}; }
 WEAK void KIV_SYS_HapticQuit() {}

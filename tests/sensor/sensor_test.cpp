@@ -1,0 +1,133 @@
+#include <numeric>
+
+#include "base/subsystems.h"
+#include "sensor/driver.h"
+#include "support/test.h"
+
+namespace {
+
+// Two sensors: an accelerometer and a gyroscope.
+struct FakeSensors {
+  bool broken = false;
+  std::vector<float> reading;  // What every update reports, unless empty.
+  std::string calls;
+} fake;
+
+int succeedUnlessBroken() { return fake.broken ? KIV_SetError("broken") : 0; }
+
+void update(KIV_Sensor* sensor) {
+  if (!fake.reading.empty()) {
+    KIV_SensorReportData(sensor, 77, fake.reading.data(), static_cast<int>(fake.reading.size()));
+  }
+  fake.calls += "update" + std::to_string(sensor->instance_id) + " ";
+}
+
+}  // namespace
+
+const KIV_SensorDriver Android_SensorDriver = {
+    .Init = succeedUnlessBroken,
+    .GetCount = [] { return 2; },
+    .Detect = [] { fake.calls += "detect "; },
+    .GetDeviceName = [](int index) { return index == 0 ? "Accelerometer" : "Gyroscope"; },
+    .GetDeviceType = [](int index) { return KIV_SENSORTYPE_ACCELEROMETER + index; },
+    .GetDeviceNonPortableType = [](int index) { return 40 + index; },
+    .GetDeviceInstanceID = [](int index) { return 5 + index; },
+    .Open = [](KIV_Sensor*, int) { return succeedUnlessBroken(); },
+    .Update = update,
+    .Close = [](KIV_Sensor* sensor) { fake.calls += "close" + std::to_string(sensor->instance_id) + " "; },
+    .Quit = [] { fake.calls += "quit "; },
+};
+
+namespace kiv::test {
+namespace {
+
+constexpr char kNotOpen[] = "Sensor hasn't been opened yet";
+
+std::string takeCalls() { return std::exchange(fake.calls, {}); }
+
+class Sensor : public testing::Test {
+ protected:
+  Sensor() { fake = {}; }
+
+  LeakCheck leaks_;
+  Started started_{KIV_INIT_SENSOR};
+};
+
+TEST_F(Sensor, DescribesWhatTheDriverLists) {
+  EXPECT_EQ(KIV_NumSensors(), 2);
+  EXPECT_STREQ(KIV_SensorGetDeviceName(0), "Accelerometer");
+  EXPECT_FAILS(KIV_SensorGetDeviceType(2), KIV_SENSORTYPE_INVALID, "There are 2 sensors available");
+  EXPECT_FAILS(KIV_SensorOpen(-1), nullptr, "There are 0 sensors available");
+  KIV_Sensor* sensor = KIV_SensorOpen(1);
+  EXPECT_STREQ(KIV_SensorGetName(sensor), "Gyroscope");
+  EXPECT_EQ(KIV_SensorGetType(sensor), KIV_SENSORTYPE_GYROSCOPE);
+  EXPECT_EQ(KIV_SensorGetNonPortableType(sensor), 41);
+  EXPECT_EQ(KIV_SensorFromInstanceID(6), sensor);
+  fake.broken = true;
+  EXPECT_FAILS(KIV_SensorOpen(0), nullptr, "broken");
+}
+
+TEST_F(Sensor, IsSharedUntilTheLastCloseAndRefusedAfterIt) {
+  KIV_Sensor* sensor = KIV_SensorOpen(0);
+  EXPECT_EQ(KIV_SensorOpen(0), sensor);
+  KIV_SensorClose(sensor);
+  EXPECT_EQ(takeCalls(), "update5 ");
+  KIV_SensorClose(sensor);
+  KIV_SensorClose(sensor);
+  EXPECT_EQ(takeCalls(), "close5 ");
+  EXPECT_FAILS(KIV_SensorGetInstanceID(sensor), -1, kNotOpen);
+  EXPECT_FAILS(KIV_SensorGetName(nullptr), nullptr, kNotOpen);
+}
+
+TEST_F(Sensor, ReadingsBecomeStateAndEvents) {
+  KIV_Sensor* sensor = KIV_SensorOpen(0);
+  for (const size_t count : {20, 3}) {
+    fake.reading.resize(count);
+    std::iota(fake.reading.begin(), fake.reading.end(), 1.0f);
+    KIV_PumpEvents();
+    KIV_Event event;
+    ASSERT_EQ(KIV_PeepEvents(&event, 1, KIV_EVENTACTION_GET, KIV_SENSORUPDATE, KIV_SENSORUPDATE), 1);
+    EXPECT_EQ(event.sensor.which, 5);
+    EXPECT_EQ(event.sensor.data[2], 3);
+    EXPECT_EQ(event.sensor.data[5], count > 5 ? 6 : 0);
+  }
+  for (const int count : {20, -1}) {
+    float data[20] = {};
+    uint64_t timestamp = 0;
+    EXPECT_EQ(KIV_SensorGetDataWithTimestamp(sensor, &timestamp, data, count), 0);
+    EXPECT_EQ(std::tuple(timestamp, data[15], data[16]), std::tuple(77, 16, 0));
+  }
+  EXPECT_FAILS(KIV_SensorGetData(sensor, nullptr, 3), -1, invalid("data"));
+}
+
+TEST_F(Sensor, CloseFromAWatcherWaitsForTheEndOfTheUpdate) {
+  KIV_SensorOpen(0);
+  KIV_SensorOpen(1);
+  KIV_AddEventWatch(
+      [](void*, KIV_Event* event) {
+        KIV_SensorClose(KIV_SensorFromInstanceID(event->sensor.which));
+        KIV_SensorUpdate();
+        return 1;
+      },
+      nullptr);
+  fake = {.reading = {1}};
+  KIV_SensorUpdate();
+  EXPECT_EQ(takeCalls(), "update6 update5 close6 close5 detect ");
+  EXPECT_FAILS(KIV_SensorOpen(0), nullptr, kNotOpen);
+  EXPECT_EQ(takeCalls(), "update5 close5 ");
+}
+
+TEST_F(Sensor, StopClosesAllAndAFailedStartKeepsNothing) {
+  KIV_SensorOpen(0);
+  KIV_SensorOpen(0);
+  KIV_QuitSubSystem(KIV_INIT_SENSOR);
+  KIV_StopSensors();
+  KIV_SensorUpdate();
+  EXPECT_EQ(takeCalls(), "update5 close5 quit ");
+  fake.broken = true;
+  EXPECT_FAILS(KIV_Init(KIV_INIT_SENSOR), -1, "broken");
+  EXPECT_EQ(KIV_WasInit(0), 0u);
+}
+
+}  // namespace
+}  // namespace kiv::test
