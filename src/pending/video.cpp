@@ -12,8 +12,3 @@ WEAK void Android_NativeWindowFormat(int, int) {}
 WEAK int KIV_CreateWindowTexture(KIV_VideoDevice*, KIV_Window*, uint32_t*, void**, int*) { return kiv::unsupported(); }
 WEAK int KIV_UpdateWindowTexture(KIV_VideoDevice*, KIV_Window*, const KIV_Rect*, int) { return kiv::unsupported(); }
 WEAK void KIV_DestroyWindowTexture(KIV_VideoDevice*, KIV_Window*) {}
-WEAK void KIV_CalculateGammaRamp(float, uint16_t*) {}
-WEAK KIV_Surface* KIV_CreateRGBSurfaceFrom(void*, int, int, int, int, uint32_t, uint32_t, uint32_t, uint32_t) {
-  return nullptr;
-}
-WEAK KIV_Bool KIV_PixelFormatEnumToMasks(uint32_t, int*, uint32_t*, uint32_t*, uint32_t*, uint32_t*) { return 0; }
