@@ -16,9 +16,14 @@ inline constexpr uint16_t kMicrosoft = 0x045e;
 inline constexpr uint16_t kSony = 0x054c;
 inline constexpr uint16_t kNintendo = 0x057e;
 inline constexpr uint16_t kNvidia = 0x0955;
+inline constexpr uint16_t kPdp = 0x0e6f;
+inline constexpr uint16_t kRazer = 0x1532;
 inline constexpr uint16_t kGoogle = 0x18d1;
 inline constexpr uint16_t kAmazon = 0x1949;
+inline constexpr uint16_t kShanWanOther = 0x20bc;
 inline constexpr uint16_t kPowerA = 0x20d6;
+inline constexpr uint16_t kPowerAOther = 0x24c6;
+inline constexpr uint16_t kShanWan = 0x2563;
 inline constexpr uint16_t kValve = 0x28de;
 
 inline constexpr DeviceId kDualSenseEdge = deviceId(kSony, 0x0df2);
@@ -35,5 +40,19 @@ inline constexpr DeviceId kShieldV103 = deviceId(kNvidia, 0x7210);
 inline constexpr DeviceId kShieldV104 = deviceId(kNvidia, 0x7214);
 inline constexpr DeviceId kStadia = deviceId(kGoogle, 0x9400);
 inline constexpr DeviceId kSteamVirtualGamepad = deviceId(kValve, 0x11ff);
+inline constexpr DeviceId kXbox360Receiver = deviceId(kMicrosoft, 0x0719);
+
+// A platform may list a pad under one of these instead of its own.
+inline constexpr DeviceId kShieldAlias = deviceId(kNvidia, 0xb400);
+inline constexpr DeviceId kXbox360Alias = deviceId(kMicrosoft, 0x02a1);
+inline constexpr DeviceId kXboxOneAlias = deviceId(kMicrosoft, 0x02ff);
+
+// The interfaces of Xbox pads.
+inline constexpr int kVendorClass = 0xFF;
+inline constexpr int kXbox360Subclass = 0x5D;
+inline constexpr int kXbox360WiredProtocol = 0x01;
+inline constexpr int kXbox360WirelessProtocol = 0x81;
+inline constexpr int kXboxOneSubclass = 0x47;
+inline constexpr int kXboxOneProtocol = 0xD0;
 
 }  // namespace kiv::usb

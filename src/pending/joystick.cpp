@@ -14,11 +14,6 @@
 constexpr KIV_JoystickDriver kNoJoysticks = {
     .Init = [] { return 0; }, .GetCount = [] { return 0; }, .Detect = [] {}, .Quit = [] {}};
 
-WEAK extern const KIV_JoystickDriver HIDAPI_JoystickDriver = kNoJoysticks;
-WEAK void HIDAPI_UpdateAllDevices() {}
-WEAK KIV_JoystickType HIDAPI_JoystickTypeForGUID(KIV_JoystickGUID) { return 0; }
-WEAK KIV_GameControllerType HIDAPI_ControllerTypeForGUID(KIV_JoystickGUID) { return 0; }
-
 WEAK int KIV_GetAndroidSDKVersion() {
   char level[PROP_VALUE_MAX] = "";
   __system_property_get("ro.build.version.sdk", level);
