@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "KIV_mutex.h"
 #include "KIV_thread.h"
@@ -27,8 +26,14 @@ class Gate {
   void close() { change(-1); }
   void reset() { change(-holders_); }
   void pass() {
+    await([this] { return holders_ > 0; });
+  }
+
+  // The condition is looked at again at each signal.
+  void signal() { change(0); }
+  void await(const auto& condition) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return holders_ > 0; });
+    changed_.wait(lock, condition);
   }
 
  private:
@@ -72,7 +77,7 @@ void flushOutput() {
   // A device in its update is locked by this very thread, and would hold up the queue.
   if (now < stalledUntil || anyPending(true) || !anyPending(false)) return;
   gate.open();
-  while (anyPending(false)) std::this_thread::yield();
+  gate.await([] { return !anyPending(false); });
   gate.close();
 }
 
@@ -90,7 +95,7 @@ uint64_t KIV_GetPerformanceCounter() { return now; }
 uint64_t KIV_GetPerformanceFrequency() { return 1000; }
 
 void KIV_Delay(uint32_t ms) {
-  if (!KIV_JoysticksLocked()) return std::this_thread::yield();
+  if (!KIV_JoysticksLocked()) return gate.signal();  // The rumble thread rests after each request.
   kiv::test::flushOutput();
   now += ms;
 }
