@@ -14,11 +14,6 @@
 constexpr KIV_JoystickDriver kNoJoysticks = {
     .Init = [] { return 0; }, .GetCount = [] { return 0; }, .Detect = [] {}, .Quit = [] {}};
 
-WEAK int KIV_GetAndroidSDKVersion() {
-  char level[PROP_VALUE_MAX] = "";
-  __system_property_get("ro.build.version.sdk", level);
-  return std::atoi(level);
-}
 
 WEAK extern const KIV_JoystickDriver Android_JoystickDriver = kNoJoysticks;
 constexpr KIV_SensorDriver kNoSensors = {

@@ -1,8 +1,5 @@
 #include "base/support/failure.h"
-#include "render/android_calls.h"
 #include "render/driver.h"
 
-[[gnu::weak]] void Android_LockActivityMutexOnceRunning() {}
-[[gnu::weak]] void Android_UnlockActivityMutex() {}
 [[gnu::weak]] KIV_Renderer* GLES2_CreateRenderer(KIV_Window*, uint32_t) { return kiv::unsupported(); }
 [[gnu::weak]] KIV_Renderer* GLES1_CreateRenderer(KIV_Window*, uint32_t) { return kiv::unsupported(); }

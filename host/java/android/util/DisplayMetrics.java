@@ -1,0 +1,10 @@
+package android.util;
+
+public class DisplayMetrics {
+  public int widthPixels;
+  public int heightPixels;
+  public float density;
+  public int densityDpi;
+  public float xdpi;
+  public float ydpi;
+}

@@ -1,0 +1,256 @@
+// Pause and resume under both pumps, lost contexts, and one activity after another.
+#include <kiv_host/graphics_control.h>
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+#include "android/lifecycle.h"
+#include "android/windowed.h"
+
+namespace kiv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Lifecycle : public InActivity {};
+
+class EitherPump : public InActivity, public testing::WithParamInterface<bool> {
+  ScopedEnv blocking_{"KIV_ANDROID_BLOCK_ON_PAUSE", GetParam() ? "1" : "0"};
+};
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, EitherPump, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Blocking" : "NonBlocking"; });
+
+void visitBackground() {
+  java("Task.stop");
+  java("Task.resume");
+}
+
+// The types of the lifecycle events; a window's minimising and restoring count with their own codes.
+std::vector<KIV_EventType> lifecycleOf(const std::vector<KIV_Event>& events) {
+  std::vector<KIV_EventType> steps;
+  for (const KIV_Event& event : events) {
+    const KIV_EventType step = event.type == KIV_WINDOWEVENT ? event.window.event : event.type;
+    if (step == KIV_WINDOWEVENT_MINIMIZED || step == KIV_WINDOWEVENT_RESTORED || step == KIV_RENDER_DEVICE_RESET ||
+        (step >= KIV_QUIT && step <= KIV_APP_DIDENTERFOREGROUND)) {
+      steps.push_back(step);
+    }
+  }
+  return steps;
+}
+
+const std::vector<KIV_EventType> kOneVisit = {KIV_WINDOWEVENT_MINIMIZED,  KIV_APP_WILLENTERBACKGROUND,
+                                              KIV_APP_DIDENTERBACKGROUND, KIV_APP_WILLENTERFOREGROUND,
+                                              KIV_APP_DIDENTERFOREGROUND, KIV_WINDOWEVENT_RESTORED};
+
+void expectToDraw(KIV_Window* window, int color) {
+  showColor(window, color);
+  EXPECT_EQ(java<int>("Task.pixel", 0, 0), color);
+}
+
+TEST_P(EitherPump, KeepsTheContextWhileTheSurfaceIsMadeAnew) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window* window) {
+    const KIV_GLContext context = KIV_GL_GetCurrentContext();
+    expectToDraw(window, 0xFF0000);
+    EXPECT_EQ(lifecycleOf(eventsDuring([] {
+                java("Task.stop");
+                EXPECT_EQ(host::liveWindowCount(), 0);
+                java("Task.resume");
+              })),
+              kOneVisit);
+    EXPECT_EQ(KIV_GL_GetCurrentContext(), context);
+    EXPECT_EQ(java<int>("Task.framesShown"), 0);
+    expectToDraw(window, 0x00FF00);
+  });
+}
+
+TEST_P(EitherPump, ReplacesALostContext) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window* window) {
+    const KIV_GLContext lost = KIV_GL_GetCurrentContext();
+    host::loseGlContexts();
+    std::vector<KIV_EventType> expected = kOneVisit;
+    expected.push_back(KIV_RENDER_DEVICE_RESET);
+    EXPECT_EQ(lifecycleOf(eventsDuring(visitBackground)), expected);
+    EXPECT_NE(KIV_GL_GetCurrentContext(), lost);
+    expectToDraw(window, 0x0000FF);
+  });
+}
+
+TEST_P(EitherPump, WaitsUntilTheApplicationHasSeenThePause) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window*) {
+    java("Task.pause");
+    for (int i = 0; i < 5; ++i) KIV_PumpEvents();
+    EXPECT_NE(KIV_GL_GetCurrentContext(), nullptr);
+    EXPECT_EQ(lifecycleOf(eventsDuring([] { java("Task.resume"); })), kOneVisit);
+  });
+}
+
+TEST_P(EitherPump, DoesThePauseWorkOnceWhenWaitingFails) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window*) {
+    const KIV_GLContext context = KIV_GL_GetCurrentContext();
+    java("Task.pause");
+    KIV_Semaphore* semaphore = Android_ResumeSem.exchange(nullptr);
+    eventsDuring([] {});
+    EXPECT_EQ(KIV_GL_GetCurrentContext(), nullptr);
+    Android_ResumeSem = semaphore;
+    eventsDuring([] { java("Task.resume"); });
+    EXPECT_EQ(KIV_GL_GetCurrentContext(), context);
+  });
+}
+
+TEST_P(EitherPump, WakesOnlyToQuitWhenDestroyedInTheBackground) {
+  std::atomic<bool> drawing = false;
+  std::atomic<bool> paused = false;
+  launchApplication([&](int, char**) {
+    const Started video(KIV_INIT_VIDEO);
+    drawing = KIV_GL_CreateContext(KIV_CreateWindow("", 0, 0, 1, 1, KIV_WINDOW_OPENGL)) != nullptr;
+    awaitEvent(KIV_APP_DIDENTERBACKGROUND);
+    paused = true;
+    awaitEvent(KIV_QUIT);
+    EXPECT_FALSE(KIV_HasEvent(KIV_RENDER_DEVICE_RESET));
+    return 0;
+  });
+  ASSERT_TRUE(waitUntil([&] { return drawing.load(); }));
+  host::loseGlContexts();  // A restore would show itself.
+  java("Task.stop");
+  ASSERT_TRUE(waitUntil([&] { return paused.load(); }));
+  java("Task.destroy");
+  EXPECT_EQ(host::liveWindowCount(), 0);
+}
+
+// The rounds of the next case: each is a visit to the background, raced by input and by a resize.
+class Storm {
+ public:
+  static constexpr int kInputsPerRound = 10;
+
+  explicit Storm(int rounds)
+      : threads_{play(rounds, [](int) { visitBackground(); }), play(rounds, sendInput), play(rounds, resize)} {}
+
+  bool isOver() const { return finished_ == std::size(threads_); }
+
+ private:
+  // Straight into the natives, so that the main thread does not put it in order with the rest.
+  static void sendInput(int) {
+    for (int i = 0; i < kInputsPerRound; ++i) {
+      for (const int action : {0, 1}) java("KIVActivity.onNativeTouch", 1, i, action, 0.5f, 0.5f, 1.0f);
+      java("KIVInputConnection.nativeCommitText", "\U0001F600", 1);
+      java("KIVActivity.onNativeKeyDown", 29);
+      java("KIVActivity.onNativeKeyUp", 29);
+      KIV_Delay(1);
+    }
+  }
+
+  static void resize(int round) {
+    KIV_Delay(round % 20);
+    java("Task.setScreen", 64 + round % 7, 48 + round % 5, 1);
+  }
+
+  std::jthread play(int rounds, void (*step)(int round)) {
+    return std::jthread([=, this] {
+      for (int round = 0; round < rounds; ++round) {
+        start_.arrive_and_wait();
+        step(round);
+      }
+      ++finished_;
+    });
+  }
+
+  std::barrier<> start_{3};
+  std::atomic<size_t> finished_ = 0;
+  std::jthread threads_[3];
+};
+
+void drawThroughStorm(KIV_Window* window, int rounds) {
+  std::vector<KIV_Event> events;
+  for (const Storm storm(rounds); !storm.isOver(); showColor(window, 0x808080)) {
+    for (KIV_Event event; KIV_PollEvent(&event);) events.push_back(event);
+    KIV_Delay(1);
+  }
+  std::ranges::copy(eventsDuring([] {}), std::back_inserter(events));
+
+  std::vector<KIV_EventType> visits;
+  for (int i = 0; i < rounds; ++i) visits.insert(visits.end(), kOneVisit.begin(), kOneVisit.end());
+  EXPECT_EQ(lifecycleOf(events), visits);
+  for (const KIV_EventType type : {KIV_FINGERDOWN, KIV_FINGERUP, KIV_KEYDOWN, KIV_KEYUP, KIV_TEXTINPUT}) {
+    EXPECT_EQ(std::ranges::count(events, type, &KIV_Event::type), rounds * Storm::kInputsPerRound) << type;
+  }
+}
+
+TEST_P(EitherPump, LosesNothingAndGrowsNothingInTwoHundredRounds) {
+  constexpr int kRounds = 200;
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window* window) {
+    const CapturedLog quiet;
+    // The queue keeps the memory of its longest backlog, so give it one longer than any to come.
+    for (int i = 0; i < 60000; ++i) KIV_PushEvent(std::array{KIV_Event{KIV_USEREVENT}}.data());
+    KIV_FlushEvent(KIV_USEREVENT);
+    drawThroughStorm(window, 3);
+    const int allocations = KIV_GetNumAllocations();
+    const int references = countJniReferences();
+
+    drawThroughStorm(window, kRounds);
+    EXPECT_LE(KIV_GetNumAllocations(), allocations + 1);  // The main thread's first error text costs one.
+    EXPECT_LE(countJniReferences(), references);
+    EXPECT_EQ(host::liveWindowCount(), 1);
+    int size[2];
+    KIV_GetWindowSize(window, &size[0], &size[1]);
+    EXPECT_THAT(size, ElementsAre(64 + (kRounds - 1) % 7, 48 + (kRounds - 1) % 5));
+    expectToDraw(window, 0x123456);
+  });
+}
+
+TEST_F(Lifecycle, LeavesAnExternalContextAlone) {
+  const ScopedEnv blocking("KIV_ANDROID_BLOCK_ON_PAUSE", "0");
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window*) {
+    const ScopedHint external("KIV_VIDEO_EXTERNAL_CONTEXT", "1");
+    host::loseGlContexts();
+    eventsDuring([] { java("Task.pause"); });
+    EXPECT_NE(KIV_GL_GetCurrentContext(), nullptr);
+    EXPECT_THAT(only(KIV_RENDER_DEVICE_RESET, KIV_RENDER_DEVICE_RESET, eventsDuring([] { java("Task.resume"); })),
+                IsEmpty());
+  });
+}
+
+TEST_F(Lifecycle, AWindowWaitsForTheActivityToComeBack) {
+  runApplication([] {
+    const Started video(KIV_INIT_VIDEO);
+    java("Task.stop");
+    const std::jthread user([] {
+      KIV_Delay(100);  // Only gives a faulty wait its chance.
+      java("Task.resume");
+    });
+    EXPECT_TRUE(KIV_CreateWindow("", 0, 0, 1, 1, 0)) << KIV_GetError();
+  });
+}
+
+TEST_F(Lifecycle, OneActivityFollowsAnotherInTheSameProcess) {
+  const auto visit = [](KIV_Window* window) {
+    EXPECT_EQ(lifecycleOf(eventsDuring(visitBackground)), kOneVisit);
+    expectToDraw(window, 0xABCDEF);
+  };
+  runWithWindow(KIV_WINDOW_OPENGL, visit);
+
+  // This one is still running when the next is created.
+  std::atomic<bool> running = false;
+  launchApplication([&](int, char**) {
+    const Started video(KIV_INIT_VIDEO);
+    running = KIV_CreateWindow("", 0, 0, 1, 1, 0) != nullptr;
+    awaitEvent(KIV_QUIT);
+    running = false;
+    return 0;
+  });
+  ASSERT_TRUE(waitUntil([&] { return running.load(); }));
+  runWithWindow(KIV_WINDOW_OPENGL, [&](KIV_Window* window) {
+    EXPECT_FALSE(running);
+    visit(window);
+  });
+
+  const int references = countJniReferences();
+  runWithWindow(KIV_WINDOW_OPENGL, visit);
+  EXPECT_LE(countJniReferences(), references);
+  EXPECT_EQ(host::liveWindowCount(), 0);
+}
+
+}  // namespace
+}  // namespace kiv::test
