@@ -64,7 +64,11 @@ TEST_F(Queue, RefusesBadArgumentsAndKeepsWhatItHas) {
   EXPECT_FAILS(KIV_PeepEvents(nullptr, 1, KIV_EVENTACTION_ADD, 0, 0), -1, invalid("events"));
   EXPECT_FAILS(KIV_PeepEvents(nullptr, 0, KIV_EVENTACTION_ADD, 0, 0), 0, "");
   EXPECT_FAILS(KIV_PeepEvents(&event, 1, 3, KIV_FIRSTEVENT, KIV_LASTEVENT), -1, invalid("action"));
-  EXPECT_EQ(takeLines(), Lines{"7"});
+  KIV_AddEventWatch(nullptr, nullptr);
+  KIV_FilterEvents(nullptr, nullptr);
+  EXPECT_EQ(KIV_GetError(), invalid("callback"));
+  pushUser(8);
+  EXPECT_EQ(takeLines(), (Lines{"7", "8"}));
 }
 
 TEST_F(Queue, HoldsAtMost65535Events) {
