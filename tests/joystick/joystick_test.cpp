@@ -292,6 +292,7 @@ TEST_F(Joystick, OtherThreadsMayCallAcrossStartsAndStops) {
       KIV_GameControllerClose(KIV_GameControllerOpen(0));
       unplug(id);
     }
+    KIV_TLSCleanup();
   });
   start(KIV_INIT_EVENTS);
   for (int cycle = 0; cycle < 20 || rounds < 20; ++cycle) {
@@ -303,7 +304,6 @@ TEST_F(Joystick, OtherThreadsMayCallAcrossStartsAndStops) {
   done = true;
   visitor.join();
   EXPECT_EQ(KIV_NumJoysticks(), 0);
-  KIV_ClearError();
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include "joystick/controller/layouts.h"
 #include "rig.h"
 
+static const char* internal_storage = ".";
+
+extern "C" const char* __wrap_KIV_AndroidGetInternalStoragePath() { return internal_storage; }
+
 namespace kiv::test {
 namespace {
 
@@ -166,6 +170,15 @@ TEST_F(Mapping, HintBeatsFileBeatsBuiltIn) {
   KIV_SetHint("KIV_GAMECONTROLLERCONFIG_FILE", "other.txt");
   start();
   EXPECT_EQ((Texts{find("01"), find("02")}), (Texts{"null", "Other,"}));
+}
+
+TEST_F(Mapping, FileIsNotLookedForWithoutInternalStorage) {
+  for (const char* storage : {static_cast<const char*>(nullptr), "."}) {
+    KIV_Quit();
+    internal_storage = storage;
+    start(KIV_INIT_JOYSTICK);
+    EXPECT_EQ(KIV_GetError() == "Invalid RWops"s, storage != nullptr);  // What a missing file leaves behind.
+  }
 }
 
 TEST_F(Mapping, StreamGivesOnlyLinesForThisPlatform) {
