@@ -75,6 +75,7 @@ int KIV_PostJoystickAxis(KIV_Joystick* joystick, uint8_t axis, int16_t value) {
 }
 
 int KIV_PostJoystickButton(KIV_Joystick* joystick, uint8_t button, uint8_t state) {
+  const Lock lock;
   if (!isLive(joystick) || button >= joystick->button_count) return 0;
   if (state > KIV_PRESSED || state == joystick->buttons[button]) return 0;
   if (state == KIV_PRESSED && KIV_ShouldDropJoystickInput()) return 0;
@@ -84,6 +85,7 @@ int KIV_PostJoystickButton(KIV_Joystick* joystick, uint8_t button, uint8_t state
 }
 
 int KIV_PostJoystickHat(KIV_Joystick* joystick, uint8_t hat, uint8_t value) {
+  const Lock lock;
   if (!isLive(joystick) || hat >= joystick->hat_count || value == joystick->hats[hat]) return 0;
   if (value != KIV_HAT_CENTERED && KIV_ShouldDropJoystickInput()) return 0;
   joystick->hats[hat] = value;
@@ -92,6 +94,7 @@ int KIV_PostJoystickHat(KIV_Joystick* joystick, uint8_t hat, uint8_t value) {
 
 int KIV_PostJoystickTouchpad(KIV_Joystick* joystick, int touchpad, int finger, uint8_t state, float x, float y,
                              float pressure) {
+  const Lock lock;
   if (!isLive(joystick) || !joystick->touchpads.hasIndex(touchpad)) return 0;
   const KIV_JoystickTouchpadInfo& pad = joystick->touchpads[touchpad];
   if (finger < 0 || finger >= pad.finger_count) return 0;
@@ -115,6 +118,7 @@ int KIV_PostJoystickTouchpad(KIV_Joystick* joystick, int touchpad, int finger, u
 
 int KIV_PostJoystickSensor(KIV_Joystick* joystick, KIV_SensorType type, uint64_t timestamp_us, const float* values,
                            int count) {
+  const Lock lock;
   if (!isLive(joystick) || KIV_ShouldDropJoystickInput()) return 0;
   KIV_JoystickSensorInfo* sensor = joystick->findSensor(type);
   if (!sensor || !sensor->enabled) return 0;

@@ -167,6 +167,7 @@ TEST_F(Controller, IgnoresPushedEventsAboutInputsThatDoNotExist) {
   const KIV_JoystickID id = KIV_JoystickInstanceID(joystick_);
   KIV_Event events[] = {{.joy_axis = {.type = KIV_JOYAXISMOTION, .which = id, .axis = 200, .value = 1}},
                         {.joy_hat = {.type = KIV_JOYHATMOTION, .which = id, .hat = 9, .value = 1}}};
+  const joystick::Lock lock;
   for (KIV_Event& event : events) KIV_PushEvent(&event);
   EXPECT_EQ(takeControllerEvents(), Texts{});
 }
