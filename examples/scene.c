@@ -38,7 +38,7 @@ void scene_drop_ball(Scene* scene, float x, float y) {
   const int n = scene->ball_count;
   if (n == SCENE_MAX_BALLS) return;
   scene->balls[scene->ball_count++] = (Ball){.center = {x, y},
-                                             .velocity = {n * 53 % 240 - 120.0f, 0},
+                                             .velocity = {n % 2 ? 90.0f + 5 * n : -70.0f - 9 * n, 0},
                                              .radius = 20.0f + n * 7 % 22,
                                              .tint = tints[n % (sizeof tints / sizeof tints[0])]};
 }
