@@ -7,6 +7,8 @@
 #include "surface/rect.h"
 
 using namespace kiv::render;
+using kiv::yuv::Layout;
+using kiv::yuv::layoutOf;
 
 namespace {
 
@@ -91,7 +93,7 @@ int KIV_UpdateYUVTexture(KIV_Texture* texture, const KIV_Rect* rect, const uint8
       !validate(v, "Vplane", "Vpitch")) {
     return kiv::failed();
   }
-  if (!isPlanarYuv(texture->format)) return kiv::fail("Texture format must by YV12 or IYUV");
+  if (layoutOf(texture->format) != Layout::kPlanar) return kiv::fail("Texture format must by YV12 or IYUV");
   return updatePlanes(texture, rect, KIV_SWYUV_UpdatePlanar, texture->renderer->ops.UpdateTextureYUV, y, u, v);
 }
 
@@ -102,7 +104,7 @@ int KIV_UpdateNVTexture(KIV_Texture* texture, const KIV_Rect* rect, const uint8_
   if (!validate(texture) || !validate(y, "Yplane", "Ypitch") || !validate(uv, "UVplane", "UVpitch")) {
     return kiv::failed();
   }
-  if (!isSemiPlanarYuv(texture->format)) return kiv::fail("Texture format must by NV12 or NV21");
+  if (layoutOf(texture->format) != Layout::kSemiPlanar) return kiv::fail("Texture format must by NV12 or NV21");
   return updatePlanes(texture, rect, KIV_SWYUV_UpdateNV, texture->renderer->ops.UpdateTextureNV, y, uv);
 }
 

@@ -9,6 +9,7 @@
 #include "render/rows.h"
 
 using namespace kiv::render;
+using namespace kiv::yuv;
 
 namespace {
 
@@ -16,13 +17,13 @@ using Image = KIV_SWYUVTexture;
 
 // Sets the pitch and height of every plane; false when a pitch is no int.
 bool layOut(Image& image) {
-  const int chromaW = halfRoundedUp(image.w);
-  const bool packed = isPackedYuv(image.format);
-  const auto pitch = kiv::checkedMultiply<int>(chromaW, packed ? 4 : isSemiPlanarYuv(image.format) ? 2 : 1);
+  const int chromaW = halved(image.w);
+  const bool packed = image.layout == Layout::kPacked;
+  const auto pitch = kiv::checkedMultiply<int>(chromaW, chromaStep(image.layout));
   if (!pitch) return false;
   image.planes[0] = {.pitch = packed ? *pitch : image.w, .rows = image.h};
-  if (!packed) image.planes[1] = {.pitch = *pitch, .rows = halfRoundedUp(image.h)};
-  if (isPlanarYuv(image.format)) image.planes[2] = image.planes[1];
+  if (!packed) image.planes[1] = {.pitch = *pitch, .rows = halved(image.h)};
+  if (image.layout == Layout::kPlanar) image.planes[2] = image.planes[1];
   return true;
 }
 
@@ -45,7 +46,7 @@ void store(const Image::Plane& plane, const KIV_Rect& block, Plane from) {
 }
 
 KIV_Rect chromaBlock(const KIV_Rect& rect, int bytesPerSample) {
-  return {rect.x / 2 * bytesPerSample, rect.y / 2, halfRoundedUp(rect.w) * bytesPerSample, halfRoundedUp(rect.h)};
+  return {rect.x / 2 * bytesPerSample, rect.y / 2, halved(rect.w) * bytesPerSample, halved(rect.h)};
 }
 
 int prepareStretch(Image& image, uint32_t format, int w, int h, void* pixels, int pitch) {
@@ -66,10 +67,9 @@ int prepareStretch(Image& image, uint32_t format, int w, int h, void* pixels, in
 }  // namespace
 
 Image* KIV_SWYUV_Create(uint32_t format, int w, int h) {
-  if (!isPlanarYuv(format) && !isSemiPlanarYuv(format) && !isPackedYuv(format)) {
-    return kiv::fail("Unsupported YUV format");
-  }
-  auto image = kiv::make<Image>(format, w, h);
+  const std::optional<Layout> layout = layoutOf(format);
+  if (!layout) return kiv::fail("Unsupported YUV format");
+  auto image = kiv::make<Image>(format, *layout, w, h);
   if (!image || !layOut(*image)) return kiv::outOfMemory();
   image->pixels.reset(static_cast<uint8_t*>(KIV_SIMDAlloc(sizeOf(*image))));
   if (!image->pixels) return kiv::outOfMemory();
@@ -86,8 +86,8 @@ Image* KIV_SWYUV_Create(uint32_t format, int w, int h) {
 void KIV_SWYUV_Destroy(Image* image) { kiv::destroy(image); }
 
 void KIV_SWYUV_Update(Image* image, const KIV_Rect& rect, Plane pixels) {
-  if (isPackedYuv(image->format)) {
-    store(image->planes[0], {2 * rect.x, rect.y, 4 * halfRoundedUp(rect.w), rect.h}, pixels);
+  if (image->layout == Layout::kPacked) {
+    store(image->planes[0], {2 * rect.x, rect.y, 4 * halved(rect.w), rect.h}, pixels);
     return;
   }
   if (isWhole(*image, rect)) {
@@ -96,14 +96,14 @@ void KIV_SWYUV_Update(Image* image, const KIV_Rect& rect, Plane pixels) {
   }
   store(image->planes[0], rect, pixels);
   const uint8_t* chroma = pixels.bytes + ptrdiff_t{rect.h} * pixels.pitch;
-  const int chromaPitch = halfRoundedUp(pixels.pitch);
-  if (isPlanarYuv(image->format)) {
+  const int chromaPitch = halved(pixels.pitch);
+  if (image->layout == Layout::kPlanar) {
     const KIV_Rect block = chromaBlock(rect, 1);
     store(image->planes[1], block, {chroma, chromaPitch});
     store(image->planes[2], block, {chroma + ptrdiff_t{block.h} * chromaPitch, chromaPitch});
   } else {
     KIV_Rect block = chromaBlock(rect, 2);
-    block.y = halfRoundedUp(rect.y);
+    block.y = halved(rect.y);
     store(image->planes[1], block, {chroma, kiv::saturate<int>(int64_t{2} * chromaPitch)});
   }
 }
@@ -121,7 +121,7 @@ void KIV_SWYUV_UpdateNV(Image* image, const KIV_Rect& rect, Plane y, Plane uv) {
 }
 
 int KIV_SWYUV_Lock(Image* image, const KIV_Rect& rect, void** pixels, int* pitch) {
-  if (!isPackedYuv(image->format) && !isWhole(*image, rect)) {
+  if (image->layout != Layout::kPacked && !isWhole(*image, rect)) {
     return kiv::fail("YV12, IYUV, NV12, NV21 textures only support full surface locks");
   }
   const Image::Plane& first = image->planes[0];

@@ -7,6 +7,7 @@
 #include "base/support/owned.h"
 #include "render/driver.h"
 #include "surface/surface.h"
+#include "surface/yuv/planes.h"
 
 struct KIV_SWYUVTexture {
   struct Plane {
@@ -16,6 +17,7 @@ struct KIV_SWYUVTexture {
   };
 
   uint32_t format = KIV_PIXELFORMAT_UNKNOWN;
+  kiv::yuv::Layout layout{};
   int w = 0;
   int h = 0;
   kiv::Handle<uint8_t, KIV_SIMDFree> pixels;
@@ -40,20 +42,3 @@ int KIV_SWYUV_Lock(KIV_SWYUVTexture* image, const KIV_Rect& rect, void** pixels,
 // Converts `source`, stretched to `w` x `h`. 0 or -1.
 int KIV_SWYUV_CopyToRGB(KIV_SWYUVTexture* image, const KIV_Rect& source, uint32_t format, int w, int h, void* pixels,
                         int pitch);
-
-namespace kiv::render {
-
-constexpr bool isPlanarYuv(uint32_t format) { return format == KIV_PIXELFORMAT_YV12 || format == KIV_PIXELFORMAT_IYUV; }
-
-constexpr bool isSemiPlanarYuv(uint32_t format) {
-  return format == KIV_PIXELFORMAT_NV12 || format == KIV_PIXELFORMAT_NV21;
-}
-
-constexpr bool isPackedYuv(uint32_t format) {
-  return format == KIV_PIXELFORMAT_YUY2 || format == KIV_PIXELFORMAT_UYVY || format == KIV_PIXELFORMAT_YVYU;
-}
-
-// The chroma samples that go with this many luma samples.
-constexpr int halfRoundedUp(int count) { return static_cast<int>((int64_t{count} + 1) / 2); }
-
-}  // namespace kiv::render

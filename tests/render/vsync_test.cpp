@@ -1,28 +1,14 @@
 // Simulated vsync, on a clock that moves only when it is told to.
-#include <atomic>
-
-#include "base/timer/ticks.h"
 #include "canvas.h"
-
-namespace {
-std::atomic<uint64_t> now;
-}
-
-void KIV_TicksStart() {}
-void KIV_TicksStop() {}
-uint64_t KIV_GetTicks64() { return now; }
-uint32_t KIV_GetTicks() { return static_cast<uint32_t>(now); }
-uint64_t KIV_GetPerformanceCounter() { return now; }
-uint64_t KIV_GetPerformanceFrequency() { return 1000; }
-void KIV_Delay(uint32_t ms) { now += ms; }
+#include "support/manual_clock.h"
 
 namespace kiv::test {
 namespace {
 
 uint64_t waitOfPresentAt(KIV_Renderer* renderer, uint64_t time) {
-  now = time;
+  advanceClock(time - KIV_GetTicks64());
   KIV_RenderPresent(renderer);
-  return now - time;
+  return KIV_GetTicks64() - time;
 }
 
 TEST(VSync, KeepsItsCadenceAndRestartsAfterAPause) {
@@ -41,9 +27,11 @@ TEST(VSync, StandsInForTheDriversWhileNothingIsShown) {
   const WindowCanvas canvas(2, 2);
   canvas.renderer->ops.SetVSync = [](KIV_Renderer*, int) { return 0; };
   KIV_RenderSetVSync(canvas, 1);
-  EXPECT_EQ(waitOfPresentAt(canvas, 100) + waitOfPresentAt(canvas, 101), 0u);
+  waitOfPresentAt(canvas, 100);
+  EXPECT_EQ(waitOfPresentAt(canvas, 101), 0u);
   KIV_HideWindow(canvas.window);
-  EXPECT_EQ(waitOfPresentAt(canvas, 200) + waitOfPresentAt(canvas, 201), 15u);
+  waitOfPresentAt(canvas, 200);
+  EXPECT_EQ(waitOfPresentAt(canvas, 201), 15u);
 }
 
 }  // namespace
