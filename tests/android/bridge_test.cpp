@@ -8,6 +8,14 @@
 #include "android/natives.h"
 #include "base/support/string.h"
 
+// Every test program makes the library ready at its start, so the bridge's own call shows only to the linker.
+static std::atomic<int> readyCalls = 0;
+extern "C" void __real_KIV_SetMainReady();
+extern "C" void __wrap_KIV_SetMainReady() {
+  ++readyCalls;
+  __real_KIV_SetMainReady();
+}
+
 namespace kiv::test {
 namespace {
 
@@ -25,6 +33,17 @@ int runMain(const char* library, const char* function) {
   int result = 0;
   std::jthread([&] { result = java<int>("KIVActivity.nativeRunMain", library, function, jobject()); }).join();
   return result;
+}
+
+TEST_F(Bridge, TheHarnessSeesUncheckedCallsAndLeakedReferences) {
+  JNIEnv* env = javaEnv();
+  jclass threads = findJavaClass("java/lang/Thread");
+  const int references = countJniReferences();
+  env->CallStaticIntMethod(threads, env->GetStaticMethodID(threads, "activeCount", "()I"));
+  env->NewGlobalRef(threads);
+  env->NewLocalRef(threads);
+  EXPECT_THAT(takeJvmOutput(), HasSubstr("without checking exceptions"));
+  EXPECT_EQ(countJniReferences(), references + 2);
 }
 
 TEST_F(Bridge, RunsTheApplicationFromStartToQuit) {
@@ -52,6 +71,16 @@ TEST_F(Bridge, RunsTheApplicationFromStartToQuit) {
   EXPECT_THAT(
       log, ElementsAre("V/KIV: nativeSetupJNI()", "V/KIV: AUDIO nativeSetupJNI()", "V/KIV: CONTROLLER nativeSetupJNI()",
                        "V/KIV: nativeRunMain()", "V/KIV: nativePause()", "V/KIV: KIVActivity thread ends"));
+}
+
+TEST_F(Bridge, IsReadyOnceAllThreeClassesAreSetUpInAnyOrder) {
+  JNIEnv* env = javaEnv();
+  readyCalls = 0;
+  KIV_NATIVE(KIVControllerManager, nativeSetupJNI)(env, findJavaClass("KIVControllerManager"));
+  setUpActivityAs("KIVActivity");
+  EXPECT_EQ(readyCalls, 0);
+  KIV_NATIVE(KIVAudioManager, nativeSetupJNI)(env, findJavaClass("KIVAudioManager"));
+  EXPECT_EQ(readyCalls, 1);
 }
 
 TEST_F(Bridge, AsksAgainWhenTheApplicationCouldNotYetHearTheRequestToQuit) {

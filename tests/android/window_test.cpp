@@ -3,6 +3,7 @@
 
 #include "android/windowed.h"
 #include "base/support/string.h"
+#include "video/device.h"
 
 namespace kiv::test {
 namespace {
@@ -73,6 +74,18 @@ TEST_F(Window, AsksTheActivityForTitleStyleAndScreenSaver) {
     EXPECT_EQ(takeJournal(), "fullscreen true");
     KIV_DestroyWindow(window);
     EXPECT_THAT(takeJournal(), testing::Not(HasSubstr("fullscreen")));
+  });
+}
+
+TEST_F(Window, TakesTheSizeOfItsSurfaceWhenItGoesFullscreenOnADesktop) {
+  java("Device.addFeature", "org.chromium.arc");
+  runWithWindow(0, [](KIV_Window* window) {
+    java("Task.setScreen", 1000, 800, 0);
+    java("KIVActivity.nativeSetScreenResolution", 1, 1, 1920, 1080, 60.0f);
+    java("KIVActivity.onNativeResize");
+    KIV_VideoDevice* device = KIV_CurrentVideoDevice();
+    device->SetWindowFullscreen(device, window, &device->displays[0], true);
+    EXPECT_EQ(std::pair(window->w, window->h), std::pair(1000, 800));
   });
 }
 

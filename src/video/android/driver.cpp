@@ -15,7 +15,7 @@ int Android_VideoInit(KIV_VideoDevice* device) {
   dataOf(device).state = RunState::kRunning;
   dataOf(device).pause_audio = KIV_GetHintBoolean("KIV_ANDROID_BLOCK_ON_PAUSE_PAUSEAUDIO", true);
   if (Android_InitDisplay() < 0) return -1;
-  activity.initTouch();
+  Android_InitTouch();
   Android_InitMouse();
   return 0;
 }

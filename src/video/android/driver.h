@@ -58,6 +58,7 @@ int Android_GetDisplayDPI(KIV_VideoDevice* device, KIV_VideoDisplay* display, fl
 void Android_PumpEventsBlocking(KIV_VideoDevice* device);
 void Android_PumpEventsNonBlocking(KIV_VideoDevice* device);
 
+void Android_InitTouch();
 void Android_InitMouse();
 void Android_QuitMouse();
 

@@ -126,12 +126,11 @@ KIV_Scancode scancodeOf(int key_code) {
   return scancode;
 }
 
+void Android_KeyDown(int key_code) { KIV_PostHardwareKey(KIV_PRESSED, scancodeOf(key_code)); }
+void Android_KeyUp(int key_code) { KIV_PostHardwareKey(KIV_RELEASED, scancodeOf(key_code)); }
+
 }  // namespace
 
-void KIV_NATIVE(KIVActivity, onNativeKeyDown)(JNIEnv*, jclass, jint key_code) {
-  KIV_PostHardwareKey(KIV_PRESSED, scancodeOf(key_code));
-}
+void KIV_NATIVE(KIVActivity, onNativeKeyDown)(JNIEnv*, jclass, jint key_code) { Android_KeyDown(key_code); }
 
-void KIV_NATIVE(KIVActivity, onNativeKeyUp)(JNIEnv*, jclass, jint key_code) {
-  KIV_PostHardwareKey(KIV_RELEASED, scancodeOf(key_code));
-}
+void KIV_NATIVE(KIVActivity, onNativeKeyUp)(JNIEnv*, jclass, jint key_code) { Android_KeyUp(key_code); }

@@ -1,5 +1,6 @@
 // Mouse and touch input from Java.
 #include "KIV_log.h"
+#include "android/glue.h"
 #include "android/jni/strings.h"
 #include "android/lifecycle.h"
 #include "android/natives.h"
@@ -75,6 +76,8 @@ void Android_TouchEvent(KIV_Window* window, KIV_TouchID device, KIV_FingerID fin
 }
 
 }  // namespace
+
+void Android_InitTouch() { kiv::android::activity.initTouch(); }
 
 void kiv::android::forgetMouseButtons() {
   const ScopedLock lock(Android_ActivityMutex);

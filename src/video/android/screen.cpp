@@ -30,6 +30,14 @@ uint32_t Android_FormatToPixelFormat(int format) {
   }
 }
 
+void Android_ScreenResolution(int surface_width, int surface_height, int device_width, int device_height, float rate) {
+  Android_Screen.surface_width = surface_width;
+  Android_Screen.surface_height = surface_height;
+  Android_Screen.device_width = device_width;
+  Android_Screen.device_height = device_height;
+  Android_Screen.refresh_rate = kiv::saturate<int>(rate);
+}
+
 KIV_DisplayMode screenMode() {
   return {Android_Screen.format, Android_Screen.device_width, Android_Screen.device_height,
           Android_Screen.refresh_rate};
@@ -78,8 +86,7 @@ void Android_NativeWindowFormat(int wanted, int granted) {
 void KIV_NATIVE(KIVActivity, nativeSetScreenResolution)(JNIEnv*, jclass, jint surface_width, jint surface_height,
                                                         jint device_width, jint device_height, jfloat rate) {
   const kiv::ScopedLock lock(Android_ActivityMutex);
-  Android_Screen = {surface_width, surface_height,           device_width,
-                    device_height, kiv::saturate<int>(rate), Android_Screen.format};
+  Android_ScreenResolution(surface_width, surface_height, device_width, device_height, rate);
 }
 
 void KIV_NATIVE(KIVActivity, onNativeResize)(JNIEnv*, jclass) {
