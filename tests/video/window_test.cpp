@@ -98,11 +98,12 @@ TEST_F(Window, DeadWindowsAreRefusedWithoutBeingRead) {
   // clang-format off
   const Call calls[] = {
       KIV_DestroyWindow, KIV_ShowWindow, KIV_HideWindow, KIV_RaiseWindow, KIV_MaximizeWindow, KIV_MinimizeWindow,
-      KIV_RestoreWindow, KIV_GL_SwapWindow, PLAIN(KIV_GetWindowID), PLAIN(KIV_GetWindowFlags), PLAIN(KIV_GetWindowTitle),
-      PLAIN(KIV_GetWindowBrightness), PLAIN(KIV_SetWindowInputFocus), PLAIN(KIV_GetWindowDisplayIndex),
-      PLAIN(KIV_GetWindowPixelFormat), PLAIN(KIV_GetWindowGrab), PLAIN(KIV_GetWindowMouseRect),
-      PLAIN(KIV_GetWindowSurface), PLAIN(KIV_UpdateWindowSurface), PLAIN(KIV_HasWindowSurface),
-      PLAIN(KIV_DestroyWindowSurface), PLAIN(KIV_GL_CreateContext), PLAIN(KIV_Metal_CreateView),
+      KIV_RestoreWindow, KIV_GL_SwapWindow, PLAIN(KIV_GetWindowID), PLAIN(KIV_GetWindowFlags),
+      PLAIN(KIV_GetWindowTitle), PLAIN(KIV_GetWindowBrightness), PLAIN(KIV_SetWindowInputFocus),
+      PLAIN(KIV_GetWindowDisplayIndex), PLAIN(KIV_GetWindowPixelFormat), PLAIN(KIV_GetWindowGrab),
+      PLAIN(KIV_GetWindowMouseRect), PLAIN(KIV_GetWindowSurface), PLAIN(KIV_UpdateWindowSurface),
+      PLAIN(KIV_HasWindowSurface), PLAIN(KIV_DestroyWindowSurface), PLAIN(KIV_GL_CreateContext),
+      PLAIN(KIV_Metal_CreateView),
       WITH(KIV_SetWindowTitle, "a"), WITH(KIV_SetWindowIcon, nullptr), WITH(KIV_SetWindowData, "a", window),
       WITH(KIV_GetWindowData, "a"), WITH(KIV_SetWindowPosition, 1, 1), WITH(KIV_GetWindowPosition, nullptr, nullptr),
       WITH(KIV_SetWindowSize, 1, 1), WITH(KIV_GetWindowSize, nullptr, nullptr), WITH(KIV_SetWindowMinimumSize, 1, 1),

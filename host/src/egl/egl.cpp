@@ -145,7 +145,9 @@ EGLSurface eglCreatePbufferSurface(EGLDisplay display, EGLConfig config, const E
 }
 
 EGLBoolean eglInitialize(EGLDisplay display, EGLint* major, EGLint* minor) {
-  return MESA(eglInitialize)(display, major, minor);
+  const EGLBoolean result = MESA(eglInitialize)(display, major, minor);
+  kiv::host::keepMesaDriverLoaded();
+  return result;
 }
 
 __eglMustCastToProperFunctionPointerType eglGetProcAddress(const char* name) { return MESA(eglGetProcAddress)(name); }
