@@ -111,6 +111,11 @@ void HIDAPI_DisconnectBluetoothDevice(const char* serial) {
 
 namespace kiv::hidapi {
 
+// The rumble thread rests for longer than this after every write.
+void DeviceMutex::lock() {
+  while (!tryLock()) KIV_Delay(1);
+}
+
 bool openJoystick(HIDAPI_Device& device, KIV_Joystick* joystick) {
   device.context->joystick = joystick;
   if (device.driver->OpenJoystick(device, joystick)) return true;

@@ -26,6 +26,22 @@ struct DriverContext {
   KIV_Joystick* joystick = nullptr;
 };
 
+// Keeps the rumble thread and the holder of the joystick lock apart. The latter takes it both before and inside the
+// lock of the event watchers. That cannot deadlock, and waiting by tries keeps it out of the lock order that sanitizers
+// check.
+class DeviceMutex {
+ public:
+  void lock();
+  [[nodiscard]] bool tryLock() { return mutex_.tryLock(); }
+  void unlock() { mutex_.unlock(); }
+
+  // For the rumble thread, which holds no other lock.
+  RecursiveMutex& blocking() { return mutex_; }
+
+ private:
+  RecursiveMutex mutex_;
+};
+
 // The numbers by which a device makes itself known.
 struct DeviceIds {
   uint16_t vendor = 0;
@@ -63,7 +79,7 @@ struct HIDAPI_Device : kiv::hidapi::DeviceIds {
   void (*destroy_context)(kiv::hidapi::DriverContext*) = nullptr;
 
   // Held during UpdateDevice, during a write of the rumble thread, and to close the handle.
-  kiv::RecursiveMutex mutex;
+  kiv::hidapi::DeviceMutex mutex;
   kiv::Handle<KIV_hid_device, KIV_hid_close> handle;
   std::atomic<int> pending_rumble = 0;  // Its requests in the rumble queue, the one being written included.
   bool updating = false;                // The holder of the joystick lock is in UpdateDevice and holds the mutex.

@@ -35,7 +35,7 @@ Request takeRequest() {
 }
 
 void write(const HIDAPI_RumbleRequest& request) {
-  const kiv::ScopedLock lock(request.device.mutex);
+  const kiv::ScopedLock lock(request.device.mutex.blocking());
   if (request.device.handle) KIV_hid_write(request.device.handle.get(), request.data.data(), request.size);
 }
 

@@ -28,6 +28,17 @@ TEST_F(RumbleQueue, RefusesEmptyAndOversizedReports) {
   EXPECT_EQ(output(), Reports{Bytes(128)});
 }
 
+TEST_F(RumbleQueue, AStartThatFailsIsTriedAgain) {
+  int failures = 0;
+  for (int result = -1; result < 0; failures += result < 0) {
+    HIDAPI_QuitRumble();
+    const FailingAllocation failing(failures + 1);
+    result = HIDAPI_SendRumble(device, hex("01"));
+  }
+  EXPECT_GE(failures, 3) << "the semaphore, the thread and the request";
+  EXPECT_EQ(output(), Reports{hex("01")});
+}
+
 TEST_F(RumbleQueue, ReplacesOnlyTheDevicesLastReportOfTheSameKind) {
   FakePad other(sample("Xbox360").script);
   scan();
@@ -100,7 +111,7 @@ TEST(Rumble, PadsComeAndGoWhileRumbleAndHintsAreInFlight) {
       pad.unplug();
       hidapi::requestScan();
       KIV_JoystickUpdate();
-      EXPECT_THAT(takeComingsAndGoings(), testing::MatchesRegex("-+")) << sample.label;
+      EXPECT_EQ(takeComingsAndGoings(), "-") << sample.label;
       EXPECT_FALSE(KIV_JoystickGetAttached(joystick));
     }
   }

@@ -122,45 +122,45 @@ TEST(EveryPad, ParsesAndIdlesWithoutAllocating) {
   });
 }
 
-TEST(EveryPad, CanBeUnpluggedAtAnyPoint) {
-  forEachSample([](const Sample& sample) {
-    bool cutShort = true;
-    for (int calls = 0; cutShort; ++calls) {
-      SCOPED_TRACE(calls);
-      const LeakCheck leaks;
-      const Rig rig;
+// Runs `attempt` with a new pad for n = 0, 1, ... until it returns false, and unplugs the pad after each.
+void forEachMishap(const std::function<bool(const Sample&, FakePad&, int n)>& attempt) {
+  forEachSample([&](const Sample& sample) {
+    const LeakCheck leaks;
+    int attached = 0;
+    const Rig rig;
+    KIV_AddEventWatch(
+        [](void* count, KIV_Event* event) {
+          *static_cast<int*>(count) += (event->type == KIV_JOYDEVICEADDED) - (event->type == KIV_JOYDEVICEREMOVED);
+          return 0;
+        },
+        &attached);
+    bool more = true;
+    for (int n = 0; more; ++n) {
       FakePad pad(sample.script);
-      int balance = 0;
-      KIV_AddEventWatch(
-          [](void* count, KIV_Event* event) {
-            *static_cast<int*>(count) += (event->type == KIV_JOYDEVICEADDED) - (event->type == KIV_JOYDEVICEREMOVED);
-            return 0;
-          },
-          &balance);
-      pad.unplugAfter(calls);
-      useEverything(sample, pad);
-      cutShort = !pad.isPlugged();
-
+      more = attempt(sample, pad, n);
       pad.unplug();
       rig.scan();
-      EXPECT_EQ(balance, 0);
-      EXPECT_EQ(KIV_NumJoysticks(), 0);
-      EXPECT_FALSE(pad.isOpen());
+      ASSERT_EQ(attached, 0) << n;
+      ASSERT_EQ(KIV_NumJoysticks(), 0) << n;
+      ASSERT_FALSE(pad.isOpen()) << n;
+      takeEvents();
     }
   });
 }
 
+TEST(EveryPad, CanBeUnpluggedAtAnyPoint) {
+  forEachMishap([](const Sample& sample, FakePad& pad, int calls) {
+    pad.unplugAfter(calls);
+    useEverything(sample, pad);
+    return !pad.isPlugged();
+  });
+}
+
 TEST(EveryPad, SurvivesRunningOutOfMemory) {
-  forEachSample([](const Sample& sample) {
-    bool refused = true;
-    for (int n = 1; refused; ++n) {
-      const LeakCheck leaks;
-      const Rig rig;
-      FakePad pad(sample.script);
-      const FailingAllocation failing(n);
-      useEverything(sample, pad);
-      refused = failing.happened();
-    }
+  forEachMishap([](const Sample& sample, FakePad& pad, int allocations) {
+    const FailingAllocation failing(allocations + 1);
+    useEverything(sample, pad);
+    return failing.happened();
   });
 }
 

@@ -71,6 +71,7 @@ Rig::Rig(Drivers drivers) {
       KIV_SetHint(key, "1");
     }
   }
+  KIV_SetHint("KIV_ACCELEROMETER_AS_JOYSTICK", "0");
   KIV_Init(KIV_INIT_GAMECONTROLLER);
 }
 
