@@ -1,0 +1,160 @@
+// Every blit routine against the model, and the model against values worked out by hand.
+#include "fixtures.h"
+#include "model.h"
+#include "surface/palette.h"
+
+namespace kiv::test {
+namespace {
+
+std::vector<Settings> allSettings() {
+  std::vector<Settings> all;
+  for (const KIV_BlendMode mode :
+       {KIV_BLENDMODE_NONE, KIV_BLENDMODE_BLEND, KIV_BLENDMODE_ADD, KIV_BLENDMODE_MOD, KIV_BLENDMODE_MUL}) {
+    const bool common = mode <= KIV_BLENDMODE_BLEND;
+    for (const bool keyed : {false, true}) {
+      all.push_back({mode, {201, 77, 130, 90}, keyed, /*scaled=*/keyed == common});
+      all.push_back({mode, {255, 255, 255, 255}, keyed, /*scaled=*/keyed == common, /*runs=*/true});
+      if (!common) continue;
+      all.push_back({mode, {255, 0, 254, 255}, keyed, /*scaled=*/!keyed});
+      all.push_back({mode, {255, 255, 255, 255}, keyed, /*scaled=*/true});
+      for (const uint8_t alpha : {0, 101, 128, 255}) {
+        all.push_back({mode, {255, 255, 255, alpha}, keyed});
+        if (keyed) all.push_back({mode, {255, 255, 255, alpha}, keyed, /*scaled=*/false, /*runs=*/true});
+      }
+    }
+  }
+  return all;
+}
+
+void apply(const Settings& settings, KIV_Surface* surface) {
+  const KIV_Color by = settings.modulation;
+  ASSERT_EQ(KIV_SetSurfaceBlendMode(surface, settings.mode), 0);
+  ASSERT_EQ(KIV_SetSurfaceColorMod(surface, by.r, by.g, by.b), 0);
+  ASSERT_EQ(KIV_SetSurfaceAlphaMod(surface, by.a), 0);
+  ASSERT_EQ(KIV_SetColorKey(surface, settings.keyed, settings.key), 0);
+  ASSERT_EQ(KIV_SetSurfaceRLE(surface, settings.runs), 0);
+}
+
+class Routines : public testing::TestWithParam<KIV_PixelFormatEnum> {
+ protected:
+  // Fewer colours than the pixels can name, so that some indexes lie beyond. One seed gives one series.
+  static void givePalette(KIV_Surface& surface, uint32_t seed) {
+    if (!surface.format->palette) return;
+    const PalettePtr palette(KIV_AllocPalette(std::clamp(surface.format->palette->color_count - 1, 2, 40)));
+    std::minstd_rand random(seed);
+    for (KIV_Color& color : colorsOf(*palette)) color = std::bit_cast<KIV_Color>(static_cast<uint32_t>(random() * 3));
+    ASSERT_EQ(KIV_SetSurfacePalette(&surface, palette.get()), 0);
+  }
+
+  uint32_t plantKey(KIV_Surface& surface) {
+    const uint32_t key = surface.format->palette ? 1 : pixelOf(surface, 0, 0);
+    for (int i = 0; i < surface.w * surface.h && surface.format->bits_per_pixel >= 8; ++i) {
+      if (random_() % 4 == 0) setPixel(surface, i % surface.w, i / surface.w, key ^ (random_() & surface.format->a_mask));
+    }
+    return key;
+  }
+
+  // Mostly around the vector lengths; now and then longer than a span.
+  int pickWidth() { return static_cast<int>(random_() % 64 ? 1 + random_() % 75 : 513 + random_() % 100); }
+
+  void check(KIV_PixelFormatEnum dstFormat, Settings settings) {
+    const KIV_Rect from = {static_cast<int>(random_() % 10), 1, pickWidth(), 2};
+    KIV_Rect to = {1, 1, settings.scaled ? pickWidth() : from.w, settings.scaled ? 3 : from.h};
+    const NoisySurface src(GetParam(), from.x + from.w + static_cast<int>(random_() % 2), from.h + 1, random_);
+    NoisySurface dst(dstFormat, to.w + 1, to.h + 1, random_);
+    givePalette(*src.surface, 1);
+    givePalette(*dst.surface, 1 + random_() % 2);
+    settings.key = plantKey(*src.surface);
+    apply(settings, src.surface.get());
+
+    std::vector<uint8_t> expected = dst.bytes;
+    const PixelRule rule = modelBlit(*src.surface->format, *dst.surface->format, settings);
+    const auto sample = [](int64_t at, int64_t srcSize, int dstSize) {
+      const int64_t step = (srcSize << 16) / dstSize;
+      return static_cast<int>((step / 2 + at * step) >> 16);
+    };
+    for (int i = 0; rule && i < to.w * to.h; ++i) {
+      const int x = i % to.w;
+      const int y = i / to.w;
+      const uint32_t pixel = rule(pixelOf(*src.surface, from.x + sample(x, from.w, to.w), from.y + sample(y, from.h, to.h)),
+                                  pixelOf(*dst.surface, to.x + x, to.y + y));
+      std::memcpy(&expected[pixelAt(*dst.surface, to.x + x, to.y + y) - dst.bytes.data()], &pixel,
+                  dst.surface->format->bytes_per_pixel);
+    }
+
+    const int result = KIV_UpperBlitScaled(src.surface.get(), &from, dst.surface.get(), &to);
+    ASSERT_EQ(result, rule ? 0 : -1) << KIV_GetError();
+    if (!rule) {
+      ASSERT_STREQ(KIV_GetError(), kNoSuchBlit);
+    }
+    ASSERT_EQ(dst.bytes, expected);
+  }
+
+  std::minstd_rand random_{GetParam()};
+};
+
+TEST_P(Routines, MatchTheModel) {
+  const LeakCheck leaks;
+  for (const KIV_PixelFormatEnum dstFormat : kSurfaceFormats) {
+    for (const Settings& settings : allSettings()) {
+      ASSERT_NO_FATAL_FAILURE(check(dstFormat, settings))
+          << "onto " << KIV_GetPixelFormatName(dstFormat) << ", mode " << settings.mode << ", green "
+          << int{settings.modulation.g} << ", alpha " << int{settings.modulation.a} << ", keyed " << settings.keyed
+          << ", scaled " << settings.scaled << ", runs " << settings.runs;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(From, Routines, testing::ValuesIn(kSurfaceFormats), [](const auto& format) {
+  return std::string(std::strrchr(KIV_GetPixelFormatName(format.param), '_') + 1);
+});
+
+TEST(KnownPixels, ComeOutOfEachKindOfRoutine) {
+  constexpr Settings kPlain = {};
+  constexpr Settings kBlend = {KIV_BLENDMODE_BLEND};
+  constexpr Settings kBlendRuns = {.mode = KIV_BLENDMODE_BLEND, .runs = true};
+  const auto byAlpha = [](uint8_t alpha) { return Settings{KIV_BLENDMODE_BLEND, {255, 255, 255, alpha}}; };
+  const auto keyRuns = [](uint8_t alpha) { return Settings{.modulation = {255, 255, 255, alpha}, .keyed = true, .runs = true}; };
+  const struct {
+    KIV_PixelFormatEnum src_format;
+    uint32_t src;
+    Settings settings;
+    KIV_PixelFormatEnum dst_format;
+    uint32_t dst;
+    uint32_t result;
+  } kCases[] = {
+      {KIV_PIXELFORMAT_RGB888, 0x12345678, kPlain, KIV_PIXELFORMAT_ARGB8888, 0, 0xFF345678},
+      {KIV_PIXELFORMAT_ARGB8888, 0x80112233, kPlain, KIV_PIXELFORMAT_RGB888, ~0u, 0x00112233},
+      {KIV_PIXELFORMAT_ARGB8888, 0x80112233, kPlain, KIV_PIXELFORMAT_RGBA8888, 0, 0x11223380},
+      {KIV_PIXELFORMAT_RGBX8888, 0x112233AA, kPlain, KIV_PIXELFORMAT_RGB888, ~0u, 0x00112233},
+      {KIV_PIXELFORMAT_RGB24, 0x332211, kPlain, KIV_PIXELFORMAT_RGBA8888, 0, 0x112233FF},
+      {KIV_PIXELFORMAT_RGB24, 0x332211, kPlain, KIV_PIXELFORMAT_RGB888, 0x5A000000, 0x5A112233},
+      {KIV_PIXELFORMAT_ARGB4444, 0x8F40, kPlain, KIV_PIXELFORMAT_ARGB8888, 0, 0x88FF4400},
+      {KIV_PIXELFORMAT_RGB332, 0x49, kPlain, KIV_PIXELFORMAT_RGB565, 0, 0x4A4A},
+      {KIV_PIXELFORMAT_RGB565, 0xFFFF, kPlain, KIV_PIXELFORMAT_RGB888, 0, 0xFFFFFEFF},
+      {KIV_PIXELFORMAT_RGB565, 0xFFFF, {.keyed = true}, KIV_PIXELFORMAT_RGB888, 0, 0x00FFFFFF},
+      {KIV_PIXELFORMAT_RGB565, 0x8410, kPlain, KIV_PIXELFORMAT_ARGB8888, 0, 0xFF838183},
+      {KIV_PIXELFORMAT_RGB565, 0xF800, kPlain, KIV_PIXELFORMAT_BGRA8888, 0, 0x0000FFFF},
+      {KIV_PIXELFORMAT_RGB24, 0x332211, {.keyed = true, .key = 0xFF332211}, KIV_PIXELFORMAT_RGB888, 7, 7},
+      {KIV_PIXELFORMAT_RGB24, 0xFFFFFF, {.keyed = true, .key = 0xFFFFFFFF}, KIV_PIXELFORMAT_RGB565, 7, 0xFFFF},
+      {KIV_PIXELFORMAT_ARGB8888, 0x80FF0001, kPlain, KIV_PIXELFORMAT_ARGB2101010, 0, 0x7FF00007},
+      {KIV_PIXELFORMAT_ARGB8888, 0x80FF0000, kBlend, KIV_PIXELFORMAT_ARGB8888, 0xFF0000FF, 0xFE7F007F},
+      {KIV_PIXELFORMAT_ARGB8888, 0x80FF0000, kBlend, KIV_PIXELFORMAT_BGR24, 0x0000FF, 0x80007F},
+      {KIV_PIXELFORMAT_ARGB8888, 0x00FFFFC8, {KIV_BLENDMODE_MUL}, KIV_PIXELFORMAT_RGB888, 0xFFFF0064, 0x00FF00B2},
+      {KIV_PIXELFORMAT_RGB565, 0xF800, byAlpha(128), KIV_PIXELFORMAT_RGB565, 0, 0x7800},
+      {KIV_PIXELFORMAT_RGB565, 0xF800, keyRuns(128), KIV_PIXELFORMAT_RGB565, 0x001F, 0x780F},
+      {KIV_PIXELFORMAT_RGB888, 0xFF0000, keyRuns(64), KIV_PIXELFORMAT_RGB888, 0x0000FF, 0x3F00BF},
+      {KIV_PIXELFORMAT_ARGB8888, 0x80FFFFFF, kBlendRuns, KIV_PIXELFORMAT_RGB565, 0, 0x7BEF},
+      {KIV_PIXELFORMAT_ARGB8888, 0x80FFFFFF, kBlendRuns, KIV_PIXELFORMAT_ARGB8888, 0, 0xFF7F7F7F},
+  };
+  for (const auto& row : kCases) {
+    const SurfacePtr src = surfaceOf(row.src_format, {row.src});
+    const SurfacePtr dst = surfaceOf(row.dst_format, {row.dst});
+    apply(row.settings, src.get());
+    ASSERT_EQ(blitAll(src, dst), 0);
+    EXPECT_EQ(pixelsOf(dst), Pixels{row.result}) << "row " << &row - kCases;
+  }
+}
+
+}  // namespace
+}  // namespace kiv::test
