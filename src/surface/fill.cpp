@@ -14,7 +14,11 @@ template <int Bytes>
 KIV_VECTORIZED void fillRows(uint8_t* first, int pitch, uint32_t pixel, int width, int height) {
   for (ptrdiff_t y = 0; y < height; ++y) {
     uint8_t* row = first + y * pitch;
-    for (ptrdiff_t x = 0; x < width; ++x) storePixel<Bytes>(row + x * Bytes, pixel);
+    if (Bytes == 3 && y > 0) {  // The loop does not vectorise for that size.
+      std::memmove(row, first, static_cast<size_t>(width) * Bytes);
+    } else {
+      for (ptrdiff_t x = 0; x < width; ++x) storePixel<Bytes>(row + x * Bytes, pixel);
+    }
   }
 }
 

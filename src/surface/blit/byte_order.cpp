@@ -28,7 +28,9 @@ Words4 shuffle(Bytes16 bytes, Bytes16 indexes) {
 template <int From, int To, bool Keeps>
 KIV_VECTORIZED void reorder(const ByteOrder& order, const uint8_t* __restrict from, uint8_t* __restrict to, int count) {
   const auto indexes = std::bit_cast<Bytes16>(order.sources);
-  [[maybe_unused]] const auto fed = order.fed, filled = order.filled, kept = order.kept;
+  const uint32_t fed = order.fed;
+  const uint32_t filled = order.filled;
+  const uint32_t kept = order.kept;
   const auto finish = [=]<class T>(T pixels, const uint8_t* at) {
     if constexpr (To == 4) pixels = (pixels & fed) | filled;
     if constexpr (Keeps) pixels |= loadLE<T>(at) & kept;
