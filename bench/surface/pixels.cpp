@@ -75,7 +75,8 @@ void addRow(const Job& job) {
     return [=](benchmark::State& state) {
       if (!*shared) {
         *shared = std::make_unique<Frames>(
-            Frames{{job.from, job.scales ? kSmallWidth : kWidth, job.scales ? kSmallHeight : kHeight}, {job.to, kWidth, kHeight}});
+            Frames{{job.from, job.scales ? kSmallWidth : kWidth, job.scales ? kSmallHeight : kHeight},
+                   {job.to, kWidth, kHeight}});
         job.prepare(**shared);
       }
       action(**shared);
@@ -95,8 +96,8 @@ void blit(Frames& frames) { KIV_UpperBlit(frames.src.surface.get(), nullptr, fra
 
 Action composite(pixman_op_t operation) {
   return [=](Frames& frames) {
-    pixman_image_composite32(operation, frames.src.pixman.get(), frames.mask.get(), frames.dst.pixman.get(), 0, 0, 0, 0, 0,
-                             0, kWidth, kHeight);
+    pixman_image_composite32(operation, frames.src.pixman.get(), frames.mask.get(), frames.dst.pixman.get(), 0, 0, 0, 0,
+                             0, 0, kWidth, kHeight);
   };
 }
 
@@ -125,36 +126,50 @@ void addBlends() {
       blendOver(shaded, rowAt(*frames.dst.surface, y), sizeof shaded, 1);
     }
   };
-  addRow({.name = "modulated blend", .prepare = modulate, .kiv = blit, .pixman = composite(PIXMAN_OP_OVER), .libyuv = shadeAndBlend});
+  addRow({.name = "modulated blend",
+          .prepare = modulate,
+          .kiv = blit,
+          .pixman = composite(PIXMAN_OP_OVER),
+          .libyuv = shadeAndBlend});
 }
 
 void addConversion(const char* name, Format from, Format to, decltype(libyuv::ARGBToABGR)* convert) {
-  addRow({.name = name, .from = from, .to = to, .kiv = blit, .pixman = composite(PIXMAN_OP_SRC), .libyuv = [=](Frames& frames) {
+  addRow({.name = name,
+          .from = from,
+          .to = to,
+          .kiv = blit,
+          .pixman = composite(PIXMAN_OP_SRC),
+          .libyuv = [=](Frames& frames) {
             convert(frames.src.data, frames.src.pitch, frames.dst.data, frames.dst.pitch, kWidth, kHeight);
           }});
 }
 
 void addFill() {
   const auto pixmanFill = [](Frames& frames) {
-    pixman_fill(static_cast<uint32_t*>(frames.dst.surface->pixels), frames.dst.pitch / 4, 32, 0, 0, kWidth, kHeight, kFillColor);
+    pixman_fill(static_cast<uint32_t*>(frames.dst.surface->pixels), frames.dst.pitch / 4, 32, 0, 0, kWidth, kHeight,
+                kFillColor);
   };
   addRow({.name = "fill ARGB8888",
           .kiv = [](Frames& frames) { KIV_FillRect(frames.dst.surface.get(), nullptr, kFillColor); },
           .pixman = pixmanFill,
-          .libyuv = [](Frames& frames) { libyuv::ARGBRect(frames.dst.data, frames.dst.pitch, 0, 0, kWidth, kHeight, kFillColor); }});
+          .libyuv =
+              [](Frames& frames) {
+                libyuv::ARGBRect(frames.dst.data, frames.dst.pitch, 0, 0, kWidth, kHeight, kFillColor);
+              }});
 }
 
 void addStretch(const char* name, decltype(KIV_SoftStretch)* stretch, pixman_filter_t filter, libyuv::FilterMode mode) {
   const auto transform = [=](Frames& frames) {
     pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_int_to_fixed(kSmallWidth) / kWidth, pixman_int_to_fixed(kSmallHeight) / kHeight);
+    pixman_transform_init_scale(&scale, pixman_int_to_fixed(kSmallWidth) / kWidth,
+                                pixman_int_to_fixed(kSmallHeight) / kHeight);
     pixman_image_set_transform(frames.src.pixman.get(), &scale);
     pixman_image_set_filter(frames.src.pixman.get(), filter, nullptr, 0);
     pixman_image_set_repeat(frames.src.pixman.get(), PIXMAN_REPEAT_PAD);
   };
   const auto scale = [=](Frames& frames) {
-    libyuv::ARGBScale(frames.src.data, frames.src.pitch, kSmallWidth, kSmallHeight, frames.dst.data, frames.dst.pitch, kWidth,
-                      kHeight, mode);
+    libyuv::ARGBScale(frames.src.data, frames.src.pitch, kSmallWidth, kSmallHeight, frames.dst.data, frames.dst.pitch,
+                      kWidth, kHeight, mode);
   };
   addRow({.name = name,
           .scales = true,

@@ -32,9 +32,9 @@ class Driver {
   explicit Driver(Input input) : input_(input) {}
 
   void run() {
-    constexpr void (Driver::*kCalls[])(Slot&) = {&Driver::create, &Driver::wrap,  &Driver::configure, &Driver::setPalette,
-                                                 &Driver::lock,   &Driver::fill,  &Driver::convert,   &Driver::convertBlock,
-                                                 &Driver::draw,   &Driver::draw};
+    constexpr void (Driver::*kCalls[])(Slot&) = {
+        &Driver::create, &Driver::wrap,    &Driver::configure,    &Driver::setPalette, &Driver::lock,
+        &Driver::fill,   &Driver::convert, &Driver::convertBlock, &Driver::draw,       &Driver::draw};
     for (int i = 0; i < kMostCalls && !input_.empty(); ++i) {
       const auto call = input_.pick(kCalls);
       Slot& target = slot();
@@ -63,7 +63,8 @@ class Driver {
   void create(Slot& slot) {
     const KIV_Point size = {width(), byte() % 6};
     slot.surface = makeSurface(size.x, size.y, format());
-    if (slot.surface) scribble(static_cast<uint8_t*>(slot.surface->pixels), size_t{1} * slot.surface->h * slot.surface->pitch);
+    if (slot.surface)
+      scribble(static_cast<uint8_t*>(slot.surface->pixels), size_t{1} * slot.surface->h * slot.surface->pitch);
   }
 
   void wrap(Slot& slot) {
@@ -95,7 +96,8 @@ class Driver {
     KIV_Surface* surface = slot.surface.get();
     if (input_.flag()) {
       const PalettePtr palette(KIV_AllocPalette(byte() * (1 + input_.flag())));
-      input_.flag() ? KIV_SetSurfacePalette(surface, palette.get()) : KIV_SetPixelFormatPalette(surface->format, palette.get());
+      input_.flag() ? KIV_SetSurfacePalette(surface, palette.get())
+                    : KIV_SetPixelFormatPalette(surface->format, palette.get());
     }
     std::array<KIV_Color, 16> colors{};
     scribble(&colors[0].r, sizeof colors);

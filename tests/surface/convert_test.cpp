@@ -35,7 +35,8 @@ SurfacePtr keyedIndexes(KIV_PixelFormatEnum format = KIV_PIXELFORMAT_INDEX8) {
 
 TEST(ConvertSurface, CarriesTheColorKeyOfAPaletteOver) {
   const LeakCheck leaks;
-  for (const KIV_PixelFormatEnum format : {KIV_PIXELFORMAT_INDEX8, KIV_PIXELFORMAT_INDEX2LSB, KIV_PIXELFORMAT_INDEX1LSB}) {
+  for (const KIV_PixelFormatEnum format :
+       {KIV_PIXELFORMAT_INDEX8, KIV_PIXELFORMAT_INDEX2LSB, KIV_PIXELFORMAT_INDEX1LSB}) {
     const SurfacePtr src = keyedIndexes(format);
     EXPECT_EQ(lookOf(convert(src, kArgb)), Look({0xFFFF0000, 0x000000FF}, std::nullopt, KIV_BLENDMODE_BLEND));
     EXPECT_EQ(lookOf(convert(src, KIV_PIXELFORMAT_RGB565)), Look({0xF800, 0x001F}, 0x001F, KIV_BLENDMODE_NONE));
@@ -52,7 +53,8 @@ TEST(ConvertSurface, CarriesTheColorKeyOfAPaletteOver) {
 TEST(ConvertSurface, CarriesTheColorKeyOfDirectColorsOver) {
   const SurfacePtr src = surfaceOf(KIV_PIXELFORMAT_RGB565, {0xF800, 0xFFFF});
   KIV_SetColorKey(src.get(), 1, 0xFFFF);
-  EXPECT_EQ(lookOf(convert(src, KIV_PIXELFORMAT_RGB888)), Look({0xFFFF0000, 0xFFFFFEFF}, 0xFFFFFEFF, KIV_BLENDMODE_NONE));
+  EXPECT_EQ(lookOf(convert(src, KIV_PIXELFORMAT_RGB888)),
+            Look({0xFFFF0000, 0xFFFFFEFF}, 0xFFFFFEFF, KIV_BLENDMODE_NONE));
   EXPECT_EQ(lookOf(convert(src, kArgb)), Look({0xFFFF0000, 0x00FFFEFF}, std::nullopt, KIV_BLENDMODE_BLEND));
   EXPECT_EQ(lookOf(convert(src, KIV_PIXELFORMAT_RGBA4444)), Look({0xF00F, 0xFFF0}, std::nullopt, KIV_BLENDMODE_BLEND));
 }
@@ -92,7 +94,8 @@ TEST(ConvertSurface, HandsTheSettingsOnWithoutApplyingThem) {
 
 TEST(ConvertSurface, RefusesWhatCannotBeDrawnOnto) {
   const LeakCheck leaks;
-  EXPECT_FAILS(KIV_DuplicateSurface(makeSurface(1, 1, KIV_PIXELFORMAT_INDEX8).get()), nullptr, "Empty destination palette");
+  EXPECT_FAILS(KIV_DuplicateSurface(makeSurface(1, 1, KIV_PIXELFORMAT_INDEX8).get()), nullptr,
+               "Empty destination palette");
   EXPECT_FAILS(KIV_DuplicateSurface(keyedIndexes(KIV_PIXELFORMAT_INDEX4LSB).get()), nullptr, kNoSuchBlit);
   EXPECT_FAILS(convert(keyedIndexes(), KIV_PIXELFORMAT_NV12).get(), nullptr, "FOURCC pixel formats are not supported");
 }

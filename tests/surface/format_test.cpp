@@ -75,11 +75,14 @@ TEST(Formats, MasksGiveTheirCodes) {
 
 TEST(Formats, ObjectsAreSharedUnlessIndexed) {
   const LeakCheck leaks;
-  const FormatPtr direct[] = {FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_RGB565)), FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_RGB565))};
+  const FormatPtr direct[] = {FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_RGB565)),
+                              FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_RGB565))};
   EXPECT_EQ(direct[0].get(), direct[1].get());
   EXPECT_EQ(direct[0]->ref_count, 2);
-  EXPECT_EQ(std::tuple(direct[0]->g_shift, direct[0]->g_loss, direct[0]->a_shift, direct[0]->a_loss), std::tuple(5, 2, 0, 8));
-  EXPECT_NE(FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_INDEX8)).get(), FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_INDEX8)).get());
+  EXPECT_EQ(std::tuple(direct[0]->g_shift, direct[0]->g_loss, direct[0]->a_shift, direct[0]->a_loss),
+            std::tuple(5, 2, 0, 8));
+  EXPECT_NE(FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_INDEX8)).get(),
+            FormatPtr(KIV_AllocFormat(KIV_PIXELFORMAT_INDEX8)).get());
 }
 
 TEST(Formats, ThreadsShareTheCache) {
@@ -122,9 +125,9 @@ TEST(Palettes, MapToTheFirstNearestEntry) {
 
 TEST(Palettes, TakeOnlyTheColorsThatFit) {
   const std::vector<KIV_Color> black(10);
-  const std::tuple<int, int, int, int> kCases[] = {// first, count, result, colours copied
-                                                   {0, 8, 0, 8},   {6, 10, -1, 2}, {8, 0, 0, 0},       {-1, 2, -1, 0},
-                                                   {9, 1, -1, 0}, {2, -3, -1, 0}, {INT_MIN, 1, -1, 0}};
+  const std::tuple<int, int, int, int> kCases[] = {
+      // first, count, result, colours copied
+      {0, 8, 0, 8}, {6, 10, -1, 2}, {8, 0, 0, 0}, {-1, 2, -1, 0}, {9, 1, -1, 0}, {2, -3, -1, 0}, {INT_MIN, 1, -1, 0}};
   for (const auto& [first, count, result, copied] : kCases) {
     const PalettePtr palette(KIV_AllocPalette(8));
     palette->version = UINT32_MAX;

@@ -215,7 +215,8 @@ class Model {
   PixelRule byRuns() const {
     if (s_.bits_per_pixel < 8 || isTenBit(s_) || (alpha_ < 255 && (s_.a_mask || s_.bytes_per_pixel == 1))) return {};
     if (s_.a_mask && blends_) {
-      if (s_.bytes_per_pixel != 4 || !(is565(d_) || is555(d_) || (d_.bytes_per_pixel == 4 && hasLowColors(d_)))) return {};
+      if (s_.bytes_per_pixel != 4 || !(is565(d_) || is555(d_) || (d_.bytes_per_pixel == 4 && hasLowColors(d_))))
+        return {};
       return [*this](uint32_t s, uint32_t d) { return alphaRun(s, d); };
     }
     if (!set_.keyed || !identical_) return {};

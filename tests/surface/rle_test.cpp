@@ -56,7 +56,8 @@ TEST(RunStreams, SplitLongCounts) {
 
 TEST(RunStreams, AlignTranslucentWordsForSixteenBits) {
   const Encoded image(kArgb, {0x80FFFFFF, 0xFF0000FF, 0}, 1, KIV_PIXELFORMAT_RGB565);
-  EXPECT_EQ(streamOf(image.src, 28, 22), (Bytes{1, 1, 0x1F, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0x1F, 0xFA, 0xE0, 0x07, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(streamOf(image.src, 28, 22),
+            (Bytes{1, 1, 0x1F, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0x1F, 0xFA, 0xE0, 0x07, 2, 0, 0, 0, 0, 0}));
 }
 
 TEST(RunStreams, DecodeToThePixelsTheyWereMadeOf) {

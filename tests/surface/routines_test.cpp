@@ -49,7 +49,8 @@ class Routines : public testing::TestWithParam<KIV_PixelFormatEnum> {
   uint32_t plantKey(KIV_Surface& surface) {
     const uint32_t key = surface.format->palette ? 1 : pixelOf(surface, 0, 0);
     for (int i = 0; i < surface.w * surface.h && surface.format->bits_per_pixel >= 8; ++i) {
-      if (random_() % 4 == 0) setPixel(surface, i % surface.w, i / surface.w, key ^ (random_() & surface.format->a_mask));
+      if (random_() % 4 == 0)
+        setPixel(surface, i % surface.w, i / surface.w, key ^ (random_() & surface.format->a_mask));
     }
     return key;
   }
@@ -76,8 +77,9 @@ class Routines : public testing::TestWithParam<KIV_PixelFormatEnum> {
     for (int i = 0; rule && i < to.w * to.h; ++i) {
       const int x = i % to.w;
       const int y = i / to.w;
-      const uint32_t pixel = rule(pixelOf(*src.surface, from.x + sample(x, from.w, to.w), from.y + sample(y, from.h, to.h)),
-                                  pixelOf(*dst.surface, to.x + x, to.y + y));
+      const uint32_t pixel =
+          rule(pixelOf(*src.surface, from.x + sample(x, from.w, to.w), from.y + sample(y, from.h, to.h)),
+               pixelOf(*dst.surface, to.x + x, to.y + y));
       std::memcpy(&expected[pixelAt(*dst.surface, to.x + x, to.y + y) - dst.bytes.data()], &pixel,
                   dst.surface->format->bytes_per_pixel);
     }
@@ -114,7 +116,9 @@ TEST(KnownPixels, ComeOutOfEachKindOfRoutine) {
   constexpr Settings kBlend = {KIV_BLENDMODE_BLEND};
   constexpr Settings kBlendRuns = {.mode = KIV_BLENDMODE_BLEND, .runs = true};
   const auto byAlpha = [](uint8_t alpha) { return Settings{KIV_BLENDMODE_BLEND, {255, 255, 255, alpha}}; };
-  const auto keyRuns = [](uint8_t alpha) { return Settings{.modulation = {255, 255, 255, alpha}, .keyed = true, .runs = true}; };
+  const auto keyRuns = [](uint8_t alpha) {
+    return Settings{.modulation = {255, 255, 255, alpha}, .keyed = true, .runs = true};
+  };
   const struct {
     KIV_PixelFormatEnum src_format;
     uint32_t src;

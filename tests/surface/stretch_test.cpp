@@ -9,7 +9,7 @@ struct Sizes {
   int src_w, src_h, dst_w, dst_h;
 };
 
-constexpr Sizes kSizes[] = {{2, 1, 4, 1},    {4, 1, 2, 1},       {1, 1, 5, 3},    {7, 5, 7, 5},   {3, 2, 70, 131},
+constexpr Sizes kSizes[] = {{2, 1, 4, 1},    {4, 1, 2, 1},      {1, 1, 5, 3},     {7, 5, 7, 5},   {3, 2, 70, 131},
                             {90, 40, 11, 3}, {700, 3, 2100, 4}, {65535, 1, 3, 2}, {2, 2, 4000, 1}};
 
 // Stretches between the lower right parts of two surfaces, and compares every byte of the destination.
@@ -22,7 +22,8 @@ void checkStretch(decltype(KIV_SoftStretch)* stretch, KIV_PixelFormatEnum format
   const KIV_Rect to = {2, 1, sizes.dst_w, sizes.dst_h};
   std::vector<uint8_t> expected = dst.bytes;
   for (int i = 0; i < to.w * to.h; ++i) {
-    const uint32_t pixel = pixelFor([&](int x, int y) { return pixelOf(*src.surface, x + 1, y + 1); }, i % to.w, i / to.w);
+    const uint32_t pixel =
+        pixelFor([&](int x, int y) { return pixelOf(*src.surface, x + 1, y + 1); }, i % to.w, i / to.w);
     const uint8_t* at = pixelAt(*dst.surface, to.x + i % to.w, to.y + i / to.w);
     std::memcpy(&expected[at - dst.bytes.data()], &pixel, bytesPerPixel(format));
   }
@@ -89,7 +90,8 @@ TEST(Stretches, RefuseWhatTheyCannotDo) {
   EXPECT_FAILS(onItself(KIV_SoftStretch, kXrgb, kSome, kWrapping), -1, "Invalid destination blit rectangle");
   EXPECT_FAILS(onItself(KIV_SoftStretch, kXrgb, {0, 0, 65536, 1}, kSome), -1, "Size too large for scaling");
   EXPECT_FAILS(onItself(KIV_SoftStretchLinear, kXrgb, {70000, 1, 0, 0}, kSome), 0, "");
-  EXPECT_FAILS(KIV_SoftStretch(makeSurface(1, 1, kXrgb).get(), nullptr, makeSurface(1, 1, KIV_PIXELFORMAT_BGR888).get(), nullptr),
+  EXPECT_FAILS(KIV_SoftStretch(makeSurface(1, 1, kXrgb).get(), nullptr, makeSurface(1, 1, KIV_PIXELFORMAT_BGR888).get(),
+                               nullptr),
                -1, "Only works with same format surfaces");
 }
 
@@ -119,7 +121,8 @@ TEST(LinearBlits, ApplyTheSourcesSettingsOnce) {
     EXPECT_EQ(blitLinear(src, dst), 0);
     EXPECT_EQ(pixelsOf(dst), row.result) << "row " << &row - kCases;
   }
-  EXPECT_FAILS(blitLinear(makeSurface(1, 1, KIV_PIXELFORMAT_INDEX8), makeSurface(2, 2, KIV_PIXELFORMAT_RGB888)), -1, kNoSuchBlit);
+  EXPECT_FAILS(blitLinear(makeSurface(1, 1, KIV_PIXELFORMAT_INDEX8), makeSurface(2, 2, KIV_PIXELFORMAT_RGB888)), -1,
+               kNoSuchBlit);
 }
 
 TEST(LinearBlits, FailWithAnIntermediate) {

@@ -16,8 +16,10 @@ KIV_BlendMode blendModeOf(const SurfacePtr& surface) {
 TEST(Surfaces, StartZeroedWithAlignedRows) {
   const LeakCheck leaks;
   const std::tuple<KIV_PixelFormatEnum, int, int, KIV_BlendMode> kCases[] = {
-      {KIV_PIXELFORMAT_INDEX1MSB, 33, 8, KIV_BLENDMODE_NONE}, {KIV_PIXELFORMAT_RGB444, 3, 8, KIV_BLENDMODE_NONE},
-      {KIV_PIXELFORMAT_RGB24, 3, 12, KIV_BLENDMODE_NONE},     {KIV_PIXELFORMAT_RGB888, 3, 12, KIV_BLENDMODE_NONE},
+      {KIV_PIXELFORMAT_INDEX1MSB, 33, 8, KIV_BLENDMODE_NONE},
+      {KIV_PIXELFORMAT_RGB444, 3, 8, KIV_BLENDMODE_NONE},
+      {KIV_PIXELFORMAT_RGB24, 3, 12, KIV_BLENDMODE_NONE},
+      {KIV_PIXELFORMAT_RGB888, 3, 12, KIV_BLENDMODE_NONE},
       {KIV_PIXELFORMAT_ARGB1555, 2, 4, KIV_BLENDMODE_BLEND}};
   for (const auto& [format, width, pitch, mode] : kCases) {
     const SurfacePtr surface = makeSurface(width, 2, format);
@@ -36,17 +38,16 @@ TEST(Surfaces, StartZeroedWithAlignedRows) {
 TEST(Surfaces, RefuseImpossibleShapes) {
   const LeakCheck leaks;
   const std::tuple<int, int, KIV_PixelFormatEnum, std::string> kCases[] = {
-      {-1, -1, KIV_PIXELFORMAT_YV12, invalid("width")},
-      {1, -1, KIV_PIXELFORMAT_YV12, invalid("height")},
-      {1, 1, KIV_PIXELFORMAT_YV12, "invalid format"},
-      {1 << 29, 1, KIV_PIXELFORMAT_RGB888, kOutOfMemory},
+      {-1, -1, KIV_PIXELFORMAT_YV12, invalid("width")}, {1, -1, KIV_PIXELFORMAT_YV12, invalid("height")},
+      {1, 1, KIV_PIXELFORMAT_YV12, "invalid format"},   {1 << 29, 1, KIV_PIXELFORMAT_RGB888, kOutOfMemory},
       {4, 4, 0x16362001, "Unknown pixel format"},  // 32 bits in one byte
       {4, 4, 0x16360404, "Unknown pixel format"},  // four bytes in four bits
       {4, 4, 0x14110400, "Unknown pixel format"},  // packed, below a byte
       {4, 4, 0x13000301, "Unknown pixel format"},  // indexes of three bits
       {4, 4, 0x13000804, "Unknown pixel format"},  // indexes of four bytes
   };
-  for (const auto& [width, height, format, text] : kCases) EXPECT_FAILS(makeSurface(width, height, format).get(), nullptr, text);
+  for (const auto& [width, height, format, text] : kCases)
+    EXPECT_FAILS(makeSurface(width, height, format).get(), nullptr, text);
   EXPECT_FAILS(KIV_CreateRGBSurface(0, 1, 1, 7, 0, 0, 0, 0), nullptr, "Unknown pixel format");
 
   uint32_t pixels[4];
@@ -112,7 +113,8 @@ TEST(Surfaces, ReportAMissingOne) {
   EXPECT_FAILS(KIV_ConvertSurface(some.get(), nullptr, 0), nullptr, invalid("format"));
   EXPECT_FAILS(KIV_FillRect(nullptr, nullptr, 0), -1, invalid("KIV_FillRect(): dst"));
   EXPECT_FAILS(KIV_UpperBlit(some.get(), nullptr, nullptr, nullptr), -1, invalid("dst"));
-  EXPECT_FAILS(KIV_UpperBlitScaled(nullptr, nullptr, some.get(), nullptr), -1, invalid("KIV_UpperBlitScaled(): src/dst"));
+  EXPECT_FAILS(KIV_UpperBlitScaled(nullptr, nullptr, some.get(), nullptr), -1,
+               invalid("KIV_UpperBlitScaled(): src/dst"));
   EXPECT_FAILS(KIV_SoftStretch(nullptr, nullptr, some.get(), nullptr), -1, invalid("src"));
   EXPECT_FAILS(KIV_SoftStretchLinear(some.get(), nullptr, nullptr, nullptr), -1, invalid("dst"));
 }
@@ -127,7 +129,8 @@ TEST(Fills, SetExactlyTheClippedPixels) {
     std::vector<uint8_t> expected = image.bytes;
     const auto expectFilled = [&](int y, int first, int last) {
       for (int x = first; x <= last; ++x) {
-        std::memcpy(&expected[pixelAt(*image.surface, x, y) - image.bytes.data()], "\x44\x33\x22\x11", bytesPerPixel(format));
+        std::memcpy(&expected[pixelAt(*image.surface, x, y) - image.bytes.data()], "\x44\x33\x22\x11",
+                    bytesPerPixel(format));
       }
     };
     expectFilled(0, 1, 7);

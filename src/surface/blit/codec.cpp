@@ -27,15 +27,15 @@ void decodeNarrow(const KIV_PixelFormat& format, const uint8_t* from, uint8_t* a
                           g = channel(format.g_mask, format.g_shift, format.g_loss),
                           b = channel(format.b_mask, format.b_shift, format.b_loss),
                           a = channel(format.a_mask, format.a_shift, format.a_loss),
-                          absent = Argb8888::pack(unpackPixel(format, 0))](uint32_t pixel, uint32_t) {
+                          absent = Argb8888::pack(unpackPixel(format, 0))](uint32_t pixel) {
     return a(pixel) << 24 | r(pixel) << 16 | g(pixel) << 8 | b(pixel) | absent;
   };
-  combineRow<Bytes, 4>(from, argb, count, operation);
+  convertRow<Bytes, 4>(from, argb, count, operation);
 }
 
 template <int Bytes>
 void encodeNarrow(const KIV_PixelFormat& format, const uint8_t* argb, uint8_t* to, int count) {
-  combineRow<4, Bytes>(argb, to, count, [format](uint32_t pixel, uint32_t) {
+  convertRow<4, Bytes>(argb, to, count, [format](uint32_t pixel) {
     const auto field = [&](int at, uint8_t loss, uint8_t shift) { return ((pixel >> at) & 0xFF) >> loss << shift; };
     return field(24, format.a_loss, format.a_shift) | field(16, format.r_loss, format.r_shift) |
            field(8, format.g_loss, format.g_shift) | field(0, format.b_loss, format.b_shift);
@@ -75,7 +75,7 @@ void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* 
 }
 
 void encode332(const uint32_t* table, const uint8_t* argb, uint8_t* to, int count) {
-  combineRow<4, 1>(argb, to, count, [](uint32_t pixel, uint32_t) { return Rgb332::pack(Argb8888::unpack(pixel)); });
+  convertRow<4, 1>(argb, to, count, [](uint32_t pixel) { return Rgb332::pack(Argb8888::unpack(pixel)); });
   if (table) std::transform(to, to + count, to, [&](uint8_t value) { return static_cast<uint8_t>(table[value]); });
 }
 

@@ -12,7 +12,7 @@ namespace {
 // out as 254. The fourth byte is 255 whether or not it is alpha.
 template <class Target>
 void KIV_Blit565ByTable(const KIV_BlitInfo* info) {
-  forEachPixel<2, 4>(*info, [](uint32_t pixel, uint32_t) {
+  forEachPixel<2, 4>(*info, [](uint32_t pixel) {
     const auto word = static_cast<uint16_t>(pixel);
     // Multiplications that truncate as v * 255 / 31 and v * 8 * 255 / 63 do.
     const auto widen5 = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 1053) >> 7; };
@@ -24,7 +24,7 @@ void KIV_Blit565ByTable(const KIV_BlitInfo* info) {
 
 template <class Target>
 void narrowXrgb(const KIV_BlitInfo* info) {
-  forEachPixel<4, 2>(*info, [](uint32_t pixel, uint32_t) { return Target::pack(Xrgb8888::unpack(pixel)); });
+  forEachPixel<4, 2>(*info, [](uint32_t pixel) { return Target::pack(Xrgb8888::unpack(pixel)); });
 }
 
 void reorderKeepingUnused(const KIV_BlitInfo* info) {
@@ -35,7 +35,7 @@ void reorderKeepingUnused(const KIV_BlitInfo* info) {
 template <int Bytes>
 auto fixingAlpha(const KIV_PixelFormat& to) {
   return [kept = to.a_mask ? ~0u : colorBits(to), alpha = to.a_mask](const uint8_t* from, uint8_t* row, int count) {
-    combineRow<Bytes, Bytes>(from, row, count, [=](uint32_t pixel, uint32_t) { return (pixel & kept) | alpha; });
+    convertRow<Bytes, Bytes>(from, row, count, [=](uint32_t pixel) { return (pixel & kept) | alpha; });
   };
 }
 

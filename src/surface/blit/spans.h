@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,18 +17,31 @@
 namespace kiv::blit {
 
 constexpr int kSpanLength = 512;
+constexpr int kCacheLine = 64;
 
 // Room for a span of the largest pixels.
 struct SpanBuffer {
-  alignas(64) uint8_t bytes[kSpanLength * 4];
+  alignas(kCacheLine) uint8_t bytes[kSpanLength * 4];
 };
 
-// The kernel that replaces each destination pixel with operation(source pixel, destination pixel).
+// The kernel that stores operation(source pixel).
+template <int FromBytes, int ToBytes, class Operation>
+KIV_VECTORIZED void convertRow(const uint8_t* __restrict from, uint8_t* __restrict to, int count, Operation operation) {
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    storePixel<ToBytes>(to + i * ToBytes, operation(loadPixel<FromBytes>(from + i * FromBytes)));
+  }
+}
+
+// The kernel that replaces each destination pixel with operation(source pixel, destination pixel). That takes twice as
+// long where every vector straddles two cache lines, so a long row first gets to the start of one.
 template <int FromBytes, int ToBytes, class Operation>
 KIV_VECTORIZED void combineRow(const uint8_t* __restrict from, uint8_t* __restrict to, int count, Operation operation) {
-  for (ptrdiff_t i = 0; i < count; ++i) {
-    uint8_t* at = to + i * ToBytes;
-    storePixel<ToBytes>(at, operation(loadPixel<FromBytes>(from + i * FromBytes), loadPixel<ToBytes>(at)));
+  const auto lead = static_cast<int>(-reinterpret_cast<uintptr_t>(to) % kCacheLine / ToBytes);
+  for (ptrdiff_t i = 0, end = count >= kSpanLength ? lead : count; i < count; end = count) {
+    for (; i < end; ++i) {
+      uint8_t* at = to + i * ToBytes;
+      storePixel<ToBytes>(at, operation(loadPixel<FromBytes>(from + i * FromBytes), loadPixel<ToBytes>(at)));
+    }
   }
 }
 
@@ -77,11 +91,15 @@ void forEachRow(const KIV_BlitInfo& info, Draw draw) {
   forEachSpan(info, draw, INT_MAX);
 }
 
-// The same for one operation on single pixels.
+// The same for the operation of convertRow() or combineRow().
 template <int FromBytes, int ToBytes, class Operation>
 void forEachPixel(const KIV_BlitInfo& info, Operation operation) {
   forEachRow(info, [&](const uint8_t* from, uint8_t* to, int count) {
-    combineRow<FromBytes, ToBytes>(from, to, count, operation);
+    if constexpr (std::invocable<Operation, uint32_t>) {
+      convertRow<FromBytes, ToBytes>(from, to, count, operation);
+    } else {
+      combineRow<FromBytes, ToBytes>(from, to, count, operation);
+    }
   });
 }
 
