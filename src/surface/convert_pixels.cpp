@@ -59,7 +59,7 @@ void forEachRowPair(int height, const void* src, int srcPitch, void* dst, int ds
 // May work in place.
 KIV_VECTORIZED void premultiplyRow(const uint8_t* from, uint8_t* to, int count) {
   for (ptrdiff_t i = 0; i < count; ++i) {
-    storePixel<4>(to + 4 * i, Argb8888::pack(blit::premultiply(Argb8888::unpack(loadPixel<4>(from + 4 * i)))));
+    Argb8888::store(to + 4 * i, blit::premultiply(Argb8888::load(from + 4 * i)));
   }
 }
 

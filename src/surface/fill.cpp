@@ -1,9 +1,8 @@
 // Filling rectangles with one pixel value.
 #include <cstring>
-#include <span>
+#include <iterator>
 
-#include "base/support/vectorize.h"
-#include "surface/pixel.h"
+#include "surface/blit/spans.h"
 #include "surface/rect.h"
 #include "surface/surface.h"
 
@@ -17,7 +16,7 @@ KIV_VECTORIZED void fillRows(uint8_t* first, int pitch, uint32_t pixel, int widt
     if (Bytes == 3 && y > 0) {  // The loop does not vectorise for that size.
       std::memmove(row, first, static_cast<size_t>(width) * Bytes);
     } else {
-      for (ptrdiff_t x = 0; x < width; ++x) storePixel<Bytes>(row + x * Bytes, pixel);
+      blit::forEachAligned<Bytes>(row, width, [&](ptrdiff_t x) { storePixel<Bytes>(row + x * Bytes, pixel); });
     }
   }
 }

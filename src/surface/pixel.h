@@ -96,7 +96,32 @@ class PixelLayout {
     return narrow<RMask>(color.r) | narrow<GMask>(color.g) | narrow<BMask>(color.b) | narrow<AMask>(color.a);
   }
 
+  // These two are for vectorised loops. Going by 16-bit halves, a channel never has to leave its 16-bit lane.
+  static Rgba load(const uint8_t* at) {
+    if constexpr (Bytes == 4) {
+      const Rgba low = Half<0>::load(at);
+      const Rgba high = Half<16>::load(at + 2);
+      const auto both = [&](uint16_t Rgba::*channel) { return static_cast<uint16_t>(low.*channel & high.*channel); };
+      return {both(&Rgba::r), both(&Rgba::g), both(&Rgba::b), both(&Rgba::a)};  // Absent channels read as 255.
+    } else {
+      return unpack(loadPixel<Bytes>(at));
+    }
+  }
+
+  static void store(uint8_t* at, Rgba color) {
+    if constexpr (Bytes == 4) {
+      Half<0>::store(at, color);
+      Half<16>::store(at + 2, color);
+    } else {
+      storePixel<Bytes>(at, pack(color));
+    }
+  }
+
  private:
+  template <int Shift>
+  using Half = PixelLayout<2, (RMask >> Shift) & 0xFFFF, (GMask >> Shift) & 0xFFFF, (BMask >> Shift) & 0xFFFF,
+                           (AMask >> Shift) & 0xFFFF>;
+
   template <uint32_t Mask>
   static constexpr uint16_t widen(uint32_t pixel) {
     if constexpr (Mask == 0) {

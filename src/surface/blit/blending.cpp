@@ -7,11 +7,13 @@ namespace {
 
 template <uint32_t Mode, bool Modulated>
 void combineBy(const Combiner& combiner, const uint8_t* from, uint8_t* to, int count) {
-  const auto operation = [by = toRgba(combiner.modulation), stored = combiner.stored](uint32_t src, uint32_t dst) {
-    const Rgba color = Modulated ? modulate(Argb8888::unpack(src), by) : Argb8888::unpack(src);
-    return Argb8888::pack(combine(Mode, color, Argb8888::unpack(dst))) & stored;
+  const auto operation = [by = toRgba(combiner.modulation), alphaBits = uint16_t(combiner.has_alpha ? 0xFF : 0)](
+                             Rgba src, Rgba dst) {
+    Rgba color = combine(Mode, Modulated ? modulate(src, by) : src, dst);
+    color.a &= alphaBits;
+    return color;
   };
-  combineRow<4, 4>(from, to, count, operation);
+  combineColors<Argb8888, Argb8888>(from, to, count, operation);
 }
 
 template <bool Modulated>
@@ -38,8 +40,9 @@ void Combiner::operator()(const uint8_t* from, uint8_t* to, int count) const {
 }
 
 void Interpolator::operator()(const uint8_t* from, uint8_t* to, int count) const {
-  combineRow<4, 4>(from, to, count, [limit = Argb8888::pack({255, 255, 255, alpha})](uint32_t src, uint32_t dst) {
-    return Argb8888::pack(interpolate(Argb8888::unpack(src & limit), Argb8888::unpack(dst)));
+  combineColors<Argb8888, Argb8888>(from, to, count, [*this](Rgba src, Rgba dst) {
+    src.a &= alpha;
+    return interpolate(src, dst);
   });
 }
 

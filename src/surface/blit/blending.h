@@ -8,11 +8,11 @@
 
 namespace kiv::blit {
 
-// Modulates ARGB8888 pixels and combines them with others, as `flags` say. Of each result, the `stored` bits are kept.
+// Modulates ARGB8888 pixels and combines them with others, as `flags` say.
 struct Combiner {
   uint32_t flags;
   KIV_Color modulation;
-  uint32_t stored = ~0u;
+  bool has_alpha = true;  // Otherwise the top byte of the destination is unused, and comes out 0.
 
   void operator()(const uint8_t* from, uint8_t* to, int count) const;
 };

@@ -44,20 +44,20 @@ struct Pairing {
         order(KIV_FindByteOrder(from, 4, working, 4)),
         reorders(from != working),
         same(from == to),
-        stored(to.r | to.g | to.b | to.a) {}
+        has_alpha(to.a != 0) {}
 
   ChannelMasks working;  // The destination's order, with alpha.
   ByteOrder order;
   bool reorders;
   bool same;
-  uint32_t stored;
+  bool has_alpha;
 };
 
 void draw(const KIV_BlitInfo& info, const Pairing& pairing, uint32_t variant) {
   // A plain scaled copy, which also takes the unused byte along.
   if (pairing.same && variant == KIV_COPY_NEAREST) return KIV_StretchNearest(&info);
 
-  Combiner combiner = {info.flags & variant, info.modulation, pairing.stored};
+  Combiner combiner = {info.flags & variant, info.modulation, pairing.has_alpha};
   if (pairing.working != Argb8888::kMasks) std::swap(combiner.modulation.r, combiner.modulation.b);
   const auto drawSpan = [&](const uint8_t* from, uint8_t* to, int count) {
     SpanBuffer reordered;

@@ -8,24 +8,30 @@
 namespace kiv::blit {
 namespace {
 
-// The four RGB565 expanders widen the two bytes of a pixel apart and add the results, so green's greatest value comes
-// out as 254. The fourth byte is 255 whether or not it is alpha.
-template <class Target>
-void KIV_Blit565ByTable(const KIV_BlitInfo* info) {
-  forEachPixel<2, 4>(*info, [](uint32_t pixel) {
-    const auto word = static_cast<uint16_t>(pixel);
-    // Multiplications that truncate as v * 255 / 31 and v * 8 * 255 / 63 do.
-    const auto widen5 = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 1053) >> 7; };
-    const auto widenHighGreen = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 259) >> 3; };
-    const auto green = static_cast<uint16_t>(widenHighGreen((word >> 8) & 7) + ((word >> 3) & 0x1C));
-    return Target::pack({widen5(word >> 11), green, widen5(word & 0x1F), kOpaque});
+template <class Source, class Target>
+void convertFixed(const KIV_BlitInfo* info) {
+  forEachRow(*info, [](const uint8_t* from, uint8_t* to, int count) {
+    combineColors<Source, Target>(from, to, count, [](Rgba color, Rgba) { return color; });
   });
 }
 
+// RGB565 with the two bytes of a pixel widened apart and added up, so that green's greatest value comes out as 254.
+struct Rgb565ByBytes {
+  static constexpr int kBytes = 2;
+
+  static Rgba load(const uint8_t* at) {
+    const auto pixel = static_cast<uint16_t>(loadPixel<2>(at));
+    // Multiplications that truncate as v * 255 / 31 and v * 8 * 255 / 63 do.
+    const auto widen5 = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 1053) >> 7; };
+    const auto widenHighGreen = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 259) >> 3; };
+    const auto green = static_cast<uint16_t>(widenHighGreen((pixel >> 8) & 7) + ((pixel >> 3) & 0x1C));
+    return {widen5(pixel >> 11), green, widen5(pixel & 0x1F), kOpaque};
+  }
+};
+
+// The fourth byte is set whether or not the destination takes it for alpha.
 template <class Target>
-void narrowXrgb(const KIV_BlitInfo* info) {
-  forEachPixel<4, 2>(*info, [](uint32_t pixel) { return Target::pack(Xrgb8888::unpack(pixel)); });
-}
+constexpr KIV_BlitFunc KIV_Blit565ByTable = convertFixed<Rgb565ByBytes, Target>;
 
 void reorderKeepingUnused(const KIV_BlitInfo* info) {
   forEachRow(*info, KIV_FindByteOrder(*info->src_format, *info->dst_format, UnusedByte::kKept));
@@ -108,8 +114,8 @@ constexpr KIV_BlitFunc KIV_Blit565ToARGB = KIV_Blit565ByTable<Argb8888>;
 constexpr KIV_BlitFunc KIV_Blit565ToABGR = KIV_Blit565ByTable<Abgr8888>;
 constexpr KIV_BlitFunc KIV_Blit565ToRGBA = KIV_Blit565ByTable<Rgba8888>;
 constexpr KIV_BlitFunc KIV_Blit565ToBGRA = KIV_Blit565ByTable<Bgra8888>;
-constexpr KIV_BlitFunc KIV_Blit32To565 = narrowXrgb<Rgb565>;
-constexpr KIV_BlitFunc KIV_Blit32To555 = narrowXrgb<Rgb555>;
+constexpr KIV_BlitFunc KIV_Blit32To565 = convertFixed<Xrgb8888, Rgb565>;
+constexpr KIV_BlitFunc KIV_Blit32To555 = convertFixed<Xrgb8888, Rgb555>;
 
 enum AlphaCase : uint32_t { kNoAlpha = 1, kSetAlpha = 2, kCopyAlpha = 4, kAnyAlpha = 7 };
 

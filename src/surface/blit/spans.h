@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,16 +31,32 @@ KIV_VECTORIZED void convertRow(const uint8_t* __restrict from, uint8_t* __restri
   }
 }
 
-// The kernel that replaces each destination pixel with operation(source pixel, destination pixel). That takes twice as
-// long where every vector straddles two cache lines, so a long row first gets to the start of one.
+// Calls action(index) for each pixel of a row. Writing takes up to twice as long where every vector straddles two cache
+// lines, so a long row is done in two goes, the second from the start of a line.
+template <int Bytes, class Action>
+inline void forEachAligned(const uint8_t* row, int count, Action action) {
+  const auto lead = static_cast<int>(-reinterpret_cast<uintptr_t>(row) % kCacheLine / Bytes);
+  for (ptrdiff_t i = 0, end = count > kSpanLength ? lead : count; i < count; end = count) {
+    for (; i < end; ++i) action(i);
+  }
+}
+
+// The kernel that replaces each destination pixel with operation(source pixel, destination pixel).
 template <int FromBytes, int ToBytes, class Operation>
 KIV_VECTORIZED void combineRow(const uint8_t* __restrict from, uint8_t* __restrict to, int count, Operation operation) {
-  const auto lead = static_cast<int>(-reinterpret_cast<uintptr_t>(to) % kCacheLine / ToBytes);
-  for (ptrdiff_t i = 0, end = count >= kSpanLength ? lead : count; i < count; end = count) {
-    for (; i < end; ++i) {
-      uint8_t* at = to + i * ToBytes;
-      storePixel<ToBytes>(at, operation(loadPixel<FromBytes>(from + i * FromBytes), loadPixel<ToBytes>(at)));
-    }
+  forEachAligned<ToBytes>(to, count, [&](ptrdiff_t i) {
+    uint8_t* at = to + i * ToBytes;
+    storePixel<ToBytes>(at, operation(loadPixel<FromBytes>(from + i * FromBytes), loadPixel<ToBytes>(at)));
+  });
+}
+
+// The kernel that works on channels: it stores operation(source colour, destination colour).
+template <class Source, class Target, class Operation>
+KIV_VECTORIZED void combineColors(const uint8_t* __restrict from, uint8_t* __restrict to, int count,
+                                  Operation operation) {
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    uint8_t* at = to + i * Target::kBytes;
+    Target::store(at, operation(Source::load(from + i * Source::kBytes), Target::load(at)));
   }
 }
 
@@ -91,15 +106,11 @@ void forEachRow(const KIV_BlitInfo& info, Draw draw) {
   forEachSpan(info, draw, INT_MAX);
 }
 
-// The same for the operation of convertRow() or combineRow().
+// The same for the operation of combineRow().
 template <int FromBytes, int ToBytes, class Operation>
 void forEachPixel(const KIV_BlitInfo& info, Operation operation) {
   forEachRow(info, [&](const uint8_t* from, uint8_t* to, int count) {
-    if constexpr (std::invocable<Operation, uint32_t>) {
-      convertRow<FromBytes, ToBytes>(from, to, count, operation);
-    } else {
-      combineRow<FromBytes, ToBytes>(from, to, count, operation);
-    }
+    combineRow<FromBytes, ToBytes>(from, to, count, operation);
   });
 }
 
