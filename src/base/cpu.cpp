@@ -18,8 +18,9 @@ int KIV_GetCPUCount() {
 }
 
 int KIV_GetSystemRAM() {
-  if (systemMebibytes == 0)
+  if (systemMebibytes == 0) {
     systemMebibytes = static_cast<int>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / (1 << 20));
+  }
   return systemMebibytes;
 }
 

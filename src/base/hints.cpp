@@ -35,7 +35,7 @@ struct KIV_Hint {
 };
 
 struct HintState {
-  kiv::RecursiveMutex lock;  // The application's allocator runs under it, and may set an error, which reads a hint.
+  kiv::Mutex lock;  // Never held over the application's allocator, which may log, and so read a hint.
   KIV_Hint* hints = nullptr;
   Serial last_serial = 0;
 };
@@ -53,6 +53,11 @@ Entry* firstOlder(Entry* list, Serial serial) {
   return list;
 }
 
+template <class Entry>
+void destroyAll(Entry* list) {
+  while (list) kiv::destroy(std::exchange(list, list->next));
+}
+
 bool sameValue(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
 
 KIV_Hint* find(const char* name) {
@@ -61,12 +66,16 @@ KIV_Hint* find(const char* name) {
   return hint;
 }
 
+// Lets go of the lock to allocate. Null when memory runs out.
 KIV_Hint* findOrAdd(const char* name) {
-  if (KIV_Hint* hint = find(name)) return hint;
-  auto hint = kiv::make<KIV_Hint>(SharedText::copy(name));
-  if (!hint || !hint->name.get()) return nullptr;
-  pushFront(state.hints, hint.get());
-  return hint.release();
+  while (!find(name)) {
+    const kiv::ScopedUnlock unlocked(state.lock);
+    auto hint = kiv::make<KIV_Hint>(SharedText::copy(name));
+    if (!hint || !hint->name.get()) return nullptr;
+    const ScopedLock lock(state.lock);
+    if (!find(name)) pushFront(state.hints, hint.release());
+  }
+  return find(name);
 }
 
 std::optional<KIV_HintWatch> watchOlderThan(const char* name, Serial serial) {
@@ -87,7 +96,7 @@ void announce(const char* name, const SharedText& oldValue, const char* newValue
 void store(const char* name, SharedText value, KIV_HintPriority priority) {
   const ScopedLock lock(state.lock);
   if (KIV_Hint* hint = find(name)) {
-    hint->value = std::move(value);
+    std::swap(hint->value, value);  // The old text is freed after the lock.
     hint->priority = priority;
   }
 }
@@ -130,7 +139,7 @@ KIV_Bool KIV_SetHintWithPriority(const char* name, const char* value, KIV_HintPr
   }
   announce(name, oldValue, value);
   // An unchanged value keeps its address, which KIV_GetHint has handed out.
-  store(name, sameValue(oldValue.get(), value) ? oldValue : newValue, priority);
+  store(name, sameValue(oldValue.get(), newValue.get()) ? oldValue : newValue, priority);
   return true;
 }
 
@@ -188,22 +197,24 @@ void KIV_AddHintCallback(const char* name, KIV_HintCallback callback, void* user
 }
 
 void KIV_DelHintCallback(const char* name, KIV_HintCallback callback, void* userdata) {
+  kiv::Owned<KIV_HintWatch> removed;
   const ScopedLock lock(state.lock);
   KIV_Hint* hint = find(name);
   if (!hint) return;
   for (KIV_HintWatch** link = &hint->callbacks; *link; link = &(*link)->next) {
     if ((*link)->callback == callback && (*link)->userdata == userdata) {
-      kiv::destroy(std::exchange(*link, (*link)->next));
+      removed.reset(std::exchange(*link, (*link)->next));
       return;
     }
   }
 }
 
 void KIV_ClearHints() {
-  const ScopedLock lock(state.lock);
-  while (KIV_Hint* hint = state.hints) {
-    state.hints = hint->next;
-    while (hint->callbacks) kiv::destroy(std::exchange(hint->callbacks, hint->callbacks->next));
-    kiv::destroy(hint);
+  KIV_Hint* hints = nullptr;
+  {
+    const ScopedLock lock(state.lock);
+    std::swap(hints, state.hints);
   }
+  for (KIV_Hint* hint = hints; hint; hint = hint->next) destroyAll(hint->callbacks);
+  destroyAll(hints);
 }

@@ -1,12 +1,12 @@
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 #include "base/hints.h"
 #include "base/log.h"
-#include "base/support/immortal.h"
 #include "base/support/lock.h"
+#include "base/support/owned.h"
 #include "base/support/text.h"
-#include "base/support/vector.h"
 
 namespace {
 
@@ -15,18 +15,31 @@ using Priority = std::optional<KIV_LogPriority>;
 struct KIV_LogLevel {
   KIV_LogCategory category;
   KIV_LogPriority priority;
+  KIV_LogLevel* next = nullptr;
 };
 
 struct Priorities {
-  kiv::RecursiveMutex lock;  // The application's allocator runs under it, and may log.
-  kiv::Vector<KIV_LogLevel> levels;
+  kiv::Mutex lock;  // Never held over the application's allocator, which may log.
+  KIV_LogLevel* levels = nullptr;
   Priority all;
 
-  KIV_LogLevel* find(KIV_LogCategory category) {
-    return levels.find([&](const KIV_LogLevel& level) { return level.category == category; });
+  KIV_LogLevel* find(KIV_LogCategory category) const {
+    KIV_LogLevel* level = levels;
+    while (level && level->category != category) level = level->next;
+    return level;
   }
 };
-constinit Priorities& priorities = kiv::immortal<Priorities>();
+constinit Priorities priorities;
+
+void replaceAll(Priority all) {
+  KIV_LogLevel* levels = nullptr;
+  {
+    const kiv::ScopedLock lock(priorities.lock);
+    std::swap(levels, priorities.levels);
+    priorities.all = all;
+  }
+  while (levels) kiv::destroy(std::exchange(levels, levels->next));
+}
 
 // Words of KIV_LOGGING lie in a terminated text, and no digit follows one.
 std::optional<long> leadingNumber(std::string_view word) {
@@ -94,24 +107,18 @@ KIV_LogPriority KIV_LogGetPriority(KIV_LogCategory category) {
 }
 
 void KIV_LogSetPriority(KIV_LogCategory category, KIV_LogPriority priority) {
+  auto added = kiv::make<KIV_LogLevel>(category, priority);
   const kiv::ScopedLock lock(priorities.lock);
   if (KIV_LogLevel* level = priorities.find(category)) {
     level->priority = priority;
-  } else {
-    static_cast<void>(priorities.levels.push({category, priority}));  // The log reports no errors.
+  } else if (added) {
+    added->next = priorities.levels;
+    priorities.levels = added.release();
   }
 }
 
-void KIV_LogSetAllPriority(KIV_LogPriority priority) {
-  const kiv::ScopedLock lock(priorities.lock);
-  priorities.levels.clear();
-  priorities.all = priority;
-}
+void KIV_LogSetAllPriority(KIV_LogPriority priority) { replaceAll(priority); }
 
-void KIV_LogResetPriorities() {
-  const kiv::ScopedLock lock(priorities.lock);
-  priorities.levels.reset();
-  priorities.all.reset();
-}
+void KIV_LogResetPriorities() { replaceAll(std::nullopt); }
 
 void KIV_LogShutdown() { KIV_LogResetPriorities(); }

@@ -100,6 +100,34 @@ TEST(Hints, RunningOutOfMemoryChangesNothing) {
   });
 }
 
+// Stands for an allocator that logs under a mutex of its own, for which the caller of a hint function may be waiting.
+TEST(Hints, TheAllocatorMayWaitForAThreadThatLogs) {
+  static std::atomic<int> asked = 0;
+  static std::atomic<int> answered = 0;
+  static constexpr auto kWaitForLogger = [] {
+    const int ticket = ++asked;
+    if (!waitUntil([&] { return answered == ticket; })) std::abort();
+  };
+  std::jthread logger([](const std::stop_token& stop) {
+    for (; !stop.stop_requested(); std::this_thread::yield()) {
+      const int ticket = asked;
+      KIV_LogDebug(KIV_LOGCATEGORY_APPLICATION, "reads the priorities and KIV_LOGGING");
+      answered = ticket;
+    }
+  });
+  KIV_SetMemoryFunctions([](size_t size) { return kWaitForLogger(), malloc(size); }, calloc, realloc,
+                         [](void* block) { kWaitForLogger(), free(block); });
+  KIV_AddHintCallback("X", record, a);
+  KIV_SetHint("X", "1");
+  KIV_ResetHints();
+  KIV_DelHintCallback("X", record, a);
+  KIV_ClearHints();
+  KIV_LogSetPriority(KIV_LOGCATEGORY_AUDIO, KIV_LOGPRIORITY_INFO);
+  KIV_LogResetPriorities();
+  KIV_SetMemoryFunctions(malloc, calloc, realloc, free);
+  EXPECT_GT(asked, 0);
+}
+
 TEST(Hints, AnotherThreadMayReportErrorsMeanwhile) {
   std::atomic<bool> done = false;
   std::thread reporter([&] {

@@ -86,6 +86,28 @@ TEST(Timers, RunInDueOrderAndWaitOutLongIntervals) {
   EXPECT_EQ(early, 0);
 }
 
+TEST(Timers, OfTwoAddedTogetherAndDueTogetherTheNewerRunsFirst) {
+  const Started timers(KIV_INIT_TIMER);
+  static std::string order;
+  static Count done = 0;
+  static constexpr auto kNote = [](uint32_t, void* label) {
+    order += static_cast<char*>(label);
+    ++done;
+    return 0u;
+  };
+  const auto addWithinOneTick = [](uint32_t, void*) {
+    const uint64_t tick = KIV_GetTicks64();
+    const KIV_TimerID ids[] = {KIV_AddTimer(1, kNote, const_cast<char*>("older ")),
+                               KIV_AddTimer(1, kNote, const_cast<char*>("newer "))};
+    if (KIV_GetTicks64() == tick) return 0u;
+    for (const KIV_TimerID id : ids) KIV_RemoveTimer(id);
+    return 1u;
+  };
+  KIV_AddTimer(0, addWithinOneTick, nullptr);
+  ASSERT_TRUE(waitUntil([] { return done == 2; }));
+  EXPECT_EQ(order, "newer older ");
+}
+
 TEST(Timers, ACallbackCannotRestartThemWhileTheyStop) {
   static Count entered = 0;
   const auto addUntilRefused = [](uint32_t, void*) {

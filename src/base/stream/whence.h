@@ -1,3 +1,4 @@
+// The check that every kind of stream makes before it seeks.
 #pragma once
 
 #include "KIV_rwops.h"

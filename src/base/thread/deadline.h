@@ -1,3 +1,4 @@
+// The time-outs of condition variables and semaphores.
 #pragma once
 
 #include <cstdint>

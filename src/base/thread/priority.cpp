@@ -36,13 +36,12 @@ int levelWithin(int policy, KIV_ThreadPriority priority) {
 }  // namespace
 
 int KIV_SetThreadPriority(KIV_ThreadPriority priority) {
+  const pthread_t self = pthread_self();
   int policy = 0;
   sched_param parameters{};
-  if (pthread_getschedparam(pthread_self(), &policy, &parameters) != 0)
-    return kiv::fail("pthread_getschedparam() failed");
+  if (pthread_getschedparam(self, &policy, &parameters) != 0) return kiv::fail("pthread_getschedparam() failed");
   policy = choosePolicy(priority, policy);
   parameters.sched_priority = levelWithin(policy, priority);
-  if (pthread_setschedparam(pthread_self(), policy, &parameters) != 0)
-    return kiv::fail("pthread_setschedparam() failed");
+  if (pthread_setschedparam(self, policy, &parameters) != 0) return kiv::fail("pthread_setschedparam() failed");
   return 0;
 }

@@ -51,7 +51,7 @@ void KIV_PlatformTLSStart() {
   if (tables.store != Store::kNone) return;
   pthread_key_t key{};
   const bool created = pthread_key_create(&key, nullptr) == 0;
-  tables.key = key;
+  if (created) tables.key = key;
   tables.store = created ? Store::kKey : Store::kFallback;
 }
 
