@@ -14,8 +14,8 @@ class Pen {
 
   void put(uint8_t pixel) {
     const int64_t offset = row_ * surface_.pitch + column_++;
-    if (offset >= 0 && offset < int64_t{surface_.h} * surface_.pitch)
-      static_cast<uint8_t*>(surface_.pixels)[offset] = pixel;
+    const bool inside = offset >= 0 && offset < int64_t{surface_.h} * surface_.pitch;
+    if (inside) static_cast<uint8_t*>(surface_.pixels)[offset] = pixel;
   }
 
   void move(int right, int up) {

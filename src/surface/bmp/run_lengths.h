@@ -1,3 +1,4 @@
+// The compressed pixel data of a BMP file.
 #pragma once
 
 #include "KIV_rwops.h"

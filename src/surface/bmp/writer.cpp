@@ -27,8 +27,9 @@ class Writer {
     KIV_ClearError();
     writeHeaders(withMasks);
     if (const KIV_Palette* palette = surface_.format->palette) {
-      for (const KIV_Color& color : std::span(palette->colors, palette->color_count))
+      for (const KIV_Color& color : std::span(palette->colors, palette->color_count)) {
         write<uint8_t>({color.b, color.g, color.r, color.a});
+      }
     }
     patchWithPosition(kPixelsOffsetField);
     for (int y = surface_.h; y-- > 0 && complete_;) {

@@ -1,3 +1,4 @@
+// The colour space in which a conversion takes place.
 #pragma once
 
 #include <optional>

@@ -151,8 +151,9 @@ int KIV_ConvertPixels_YUV_to_YUV(int width, int height, KIV_PixelFormatEnum src_
   if (width <= 0 || height <= 0 || (src == dst && src_format == dst_format && src_pitch == dst_pitch)) return 0;
   if (!kiv::yuv::layoutOf(src_format) || !kiv::yuv::layoutOf(dst_format)) {
     const char* name = KIV_GetPixelFormatName(src_format);
-    if (src_format == dst_format)
+    if (src_format == dst_format) {
       return kiv::fail("KIV_ConvertPixels_YUV_to_YUV_Copy: Unsupported YUV format: %s", name);
+    }
     return kiv::fail("KIV_ConvertPixels_YUV_to_YUV: Unsupported YUV conversion: %s -> %s", name,
                      KIV_GetPixelFormatName(dst_format));
   }

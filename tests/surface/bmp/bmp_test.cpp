@@ -157,6 +157,15 @@ TEST(BmpReader, ReadsPalettes) {
   EXPECT_EQ(loadBE<uint64_t>(&palette->colors[1]), 0x060504FF'FFFF07FFu);
 }
 
+TEST(BmpReader, OffsetsDoNotWrapAroundToTheHeader) {
+  const SurfacePtr surface = load(File{.header = UINT32_MAX - 13, .colors = 1, .pixels = {0, 0, 0, 0}}.build());
+  EXPECT_EQ(loadLE<uint32_t>(surface->format->palette->colors), 0xFFFFFFFF);
+
+  Bytes farPixels = File{.pixels = {0, 0, 0, 0}}.build();
+  storeLE(&farPixels[10], UINT32_MAX);
+  EXPECT_FAILS(load(farPixels), nullptr, "Error reading from datastream");
+}
+
 TEST(BmpReader, RefusesWhatItCannotShow) {
   const std::string outOfPalette = "A BMP image contains a pixel with a color out of the palette";
   const std::string cut = "Error reading from datastream";

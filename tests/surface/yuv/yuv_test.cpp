@@ -247,6 +247,14 @@ TEST(Yuv, RefusesBeforeWriting) {
   }
 }
 
+TEST(Yuv, PlanesMayLieGigabytesApart) {
+  const Bytes pixels(1);
+  const auto planes = GetYUVPlanes(8, KIV_PIXELFORMAT_IYUV, pixels.data(), 1 << 30);
+  EXPECT_EQ(planes->row(7).y - pixels.data(), 7L << 30);
+  EXPECT_EQ(planes->first.u - pixels.data(), 8L << 30);
+  EXPECT_EQ(planes->first.v - pixels.data(), 10L << 30);
+}
+
 TEST(Yuv, SizesRoundTheChromaUp) {
   const auto measure = [](Format format, int w, int h) {
     std::pair<size_t, size_t> sizeAndPitch;
