@@ -11,6 +11,7 @@
 namespace kiv::events {
 
 // Never held across a push, a driver's hook or a stream operation, so that any of them may call back in.
+// Whoever needs video's lifetime_lock too takes that one first.
 inline constinit RecursiveMutex input_lock;
 
 // The only way to the process's one `State`: holds the lock for as long as it lives, which for a temporary, as in

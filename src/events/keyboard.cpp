@@ -9,6 +9,7 @@
 #include "KIV_string.h"
 #include "KIV_window.h"
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 #include "events/input_lock.h"
 #include "events/key_names.h"
 #include "events/mouse.h"
@@ -68,15 +69,19 @@ struct Keyboard {
 
 using LockedKeyboard = Locked<Keyboard>;
 
+// The application may be destroying the focus window, but cannot unlink it before it has given up the focus.
+KIV_Window* focusIfItHas(KIV_WindowFlags flags) {
+  const kiv::ScopedLock lock(kiv::video::lifetime_lock);
+  KIV_Window* window = KIV_GetKeyboardFocus();
+  return window && window->has(flags) ? window : nullptr;
+}
+
 // A window that has grabbed both screen and keyboard would otherwise leave the user no way out.
 void minimizeOnAltTab(const KIV_KeyboardEvent& key) {
   const bool alt = key.keysym.mod & (KIV_KEYMOD_LALT | KIV_KEYMOD_RALT);
   if (!alt || key.state != KIV_PRESSED || key.keysym.keycode != KIV_KEYCODE_TAB) return;
-  KIV_Window* window = KIV_GetKeyboardFocus();
-  if (window && window->has(KIV_WINDOW_FULLSCREEN | KIV_WINDOW_KEYBOARD_GRABBED) &&
-      KIV_GetHintBoolean("KIV_ALLOW_ALT_TAB_WHILE_GRABBED", KIV_TRUE)) {
-    KIV_MinimizeWindow(window);
-  }
+  KIV_Window* window = focusIfItHas(KIV_WINDOW_FULLSCREEN | KIV_WINDOW_KEYBOARD_GRABBED);
+  if (window && KIV_GetHintBoolean("KIV_ALLOW_ALT_TAB_WHILE_GRABBED", KIV_TRUE)) KIV_MinimizeWindow(window);
 }
 
 // Layouts that put their digits behind Shift still get digits as the keycodes of the number row.
@@ -180,7 +185,7 @@ void KIV_SetKeyboardFocusWindow(KIV_Window* window) {
 KIV_Window* KIV_GetKeyboardFocus() { return LockedKeyboard()->focus.window; }
 
 const uint8_t* KIV_GetKeyboardState(int* numkeys) {
-  if (numkeys) *numkeys = KIV_NUM_SCANCODES;
+  kiv::storeIfWanted(numkeys, KIV_NUM_SCANCODES);
   return LockedKeyboard()->keystate.data();
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/hints.h"
+#include "base/support/out_parameter.h"
 #include "base/support/saturate.h"
 #include "events/hint_table.h"
 #include "events/mouse_state.h"
@@ -59,8 +60,8 @@ constexpr HintRow kHints[] = {
 };
 
 void store(KIV_Point point, int* x, int* y) {
-  if (x) *x = point.x;
-  if (y) *y = point.y;
+  kiv::storeIfWanted(x, point.x);
+  kiv::storeIfWanted(y, point.y);
 }
 
 }  // namespace

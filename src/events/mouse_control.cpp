@@ -67,15 +67,6 @@ void leaveRelativeMode(KIV_Window* focus) {
   KIV_SetCursor(nullptr);
 }
 
-// Never reads `window`, which may dangle.
-bool isListed(const KIV_Window* window) {
-  const kiv::ScopedLock lock(kiv::video::lifetime_lock);
-  const KIV_VideoDevice* device = KIV_CurrentVideoDevice();
-  const KIV_Window* listed = device ? device->windows : nullptr;
-  while (listed && listed != window) listed = listed->next;
-  return listed != nullptr;
-}
-
 }  // namespace
 
 int KIV_UpdateMouseCapture(bool force_release) {
@@ -130,7 +121,7 @@ void KIV_WarpMouseCore(KIV_Window* window, int x, int y, bool ignore_relative_mo
 }
 
 void KIV_WarpMouseInWindow(KIV_Window* window, int x, int y) {
-  if (window && !isListed(window)) {
+  if (window && !kiv::video::isLiveWindow(window)) {
     kiv::fail("Invalid window");
     return;
   }

@@ -81,14 +81,9 @@ struct Touch {
 
 using LockedTouch = Locked<Touch>;
 
-// Runs `use` on the device under the lock. For an unknown id it sets the error, has the video driver register its
-// devices again, and returns false.
-template <class Use>
-bool withDevice(KIV_TouchID id, Use use) {
-  if (const LockedTouch touch; KIV_TouchDevice* device = touch->find(id)) {
-    use(*device);
-    return true;
-  }
+// Sets the error, and has the video driver register its devices again if it can.
+void reportUnknownDevice(KIV_TouchID id) {
+  const kiv::ScopedLock lock(kiv::video::lifetime_lock);
   KIV_VideoDevice* video = KIV_CurrentVideoDevice();
   if (video && video->ResetTouch) {
     kiv::fail("Unknown touch id %d, resetting", static_cast<int>(id));
@@ -96,6 +91,16 @@ bool withDevice(KIV_TouchID id, Use use) {
   } else {
     kiv::fail("Unknown touch device id %d, cannot reset", static_cast<int>(id));
   }
+}
+
+// Runs `use` on the device under the lock. False for an unknown id.
+template <class Use>
+bool withDevice(KIV_TouchID id, Use use) {
+  if (const LockedTouch touch; KIV_TouchDevice* device = touch->find(id)) {
+    use(*device);
+    return true;
+  }
+  reportUnknownDevice(id);
   return false;
 }
 
@@ -121,7 +126,7 @@ struct Report {
 };
 
 int toPixel(float position, int size) {
-  return std::max(std::min(kiv::saturate<int>(position * static_cast<float>(size)), size - 1), 0);
+  return std::clamp(kiv::saturate<int>(position * static_cast<float>(size)), 0, std::max(size, 1) - 1);
 }
 
 void movePointer(const Report& report) {
@@ -164,9 +169,10 @@ bool lift(const Report& report) {
 bool press(const Report& report) {
   lift(report);  // The platform may have lost the up of an earlier contact.
   bool added = false;
-  if (!withDevice(report.contact.touch_id, [&](KIV_TouchDevice& device) { added = device.add(report.finger()); }))
-    return false;
-  if (!added) kiv::outOfMemory();
+  withDevice(report.contact.touch_id, [&](KIV_TouchDevice& device) {
+    added = device.add(report.finger());
+    if (!added) kiv::outOfMemory();
+  });
   return added && report.send(KIV_FINGERDOWN, report.x, report.y);
 }
 

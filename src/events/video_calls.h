@@ -31,3 +31,10 @@ void KIV_OnWindowEnter(KIV_Window* window);
 void KIV_OnWindowLeave(KIV_Window* window);
 void KIV_OnWindowFocusGained(KIV_Window* window);
 void KIV_OnWindowFocusLost(KIV_Window* window);
+
+namespace kiv::video {
+
+// Whether the pointer is in the current device's window list. It is never read, so it may dangle. Any thread may ask.
+bool isLiveWindow(const KIV_Window* window);
+
+}  // namespace kiv::video

@@ -169,7 +169,7 @@ struct KIV_VideoDevice {
 
   int (*VideoInit)(Device*);  // Must add a display.
   void (*VideoQuit)(Device*);
-  void (*ResetTouch)(Device*);
+  void (*ResetTouch)(Device*);  // Runs under lifetime_lock, on any thread.
   void (*PrepareCreateWindow)(Device*);
 
   int (*GetDisplayBounds)(Device*, KIV_VideoDisplay*, KIV_Rect*);

@@ -5,6 +5,7 @@
 
 #include "base/support/failure.h"
 #include "base/support/immortal.h"
+#include "base/support/out_parameter.h"
 #include "base/support/vector.h"
 
 namespace {
@@ -67,8 +68,8 @@ void KIV_SetEventFilter(KIV_EventFilter filter, void* userdata) {
 
 KIV_Bool KIV_GetEventFilter(KIV_EventFilter* filter, void** userdata) {
   const kiv::ScopedLock lock(watcher_lock);
-  if (filter) *filter = observers.filter.callback;
-  if (userdata) *userdata = observers.filter.userdata;
+  kiv::storeIfWanted(filter, observers.filter.callback);
+  kiv::storeIfWanted(userdata, observers.filter.userdata);
   return observers.filter.callback != nullptr;
 }
 

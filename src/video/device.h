@@ -36,9 +36,6 @@ int showMessageBox(DriverTable drivers, const KIV_MessageBoxData* data, int* but
 // The current device, or null with the error text set.
 KIV_VideoDevice* requireDevice();
 
-// Whether the pointer is in the current device's window list. It is never read, so it may dangle. Any thread may ask.
-bool isLiveWindow(const KIV_Window* window);
-
 // The current device when the window is live, or null with the error text set.
 KIV_VideoDevice* validate(const KIV_Window* window);
 
@@ -46,12 +43,6 @@ KIV_VideoDevice* validate(const KIV_Window* window);
 template <class Slot, class... Arguments>
 void callDriver(KIV_VideoDevice* device, Slot KIV_VideoDevice::*slot, Arguments... arguments) {
   if (device && device->*slot) (device->*slot)(device, arguments...);
-}
-
-// Stores through an out-parameter that the caller may have left null.
-template <class T>
-void storeIfWanted(T* out, const T& value) {
-  if (out) *out = value;
 }
 
 }  // namespace kiv::video

@@ -3,6 +3,7 @@
 
 #include "KIV_pixels.h"
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 #include "surface/format.h"
 #include "video/device.h"
 #include "video/display.h"

@@ -1,4 +1,5 @@
 #include "KIV_shape.h"
+#include "base/support/out_parameter.h"
 #include "base/support/saturate.h"
 #include "video/window.h"
 
@@ -59,6 +60,6 @@ int KIV_GetShapedWindowMode(KIV_Window* window, KIV_WindowShapeMode* mode) {
   const KIV_WindowShaper* shaper = shaperOf(window);
   if (!shaper) return KIV_SHAPE_NOT_SHAPED_WINDOW;
   if (!mode && !shaper->has_shape) return KIV_SHAPE_NOT_SET;
-  storeIfWanted(mode, shaper->mode);
+  kiv::storeIfWanted(mode, shaper->mode);
   return 0;
 }

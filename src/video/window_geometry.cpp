@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/support/out_parameter.h"
 #include "video/display.h"
 #include "video/window.h"
 
@@ -32,8 +33,8 @@ void applyNewLimit(KIV_VideoDevice* device, KIV_Window* window,
 
 void reportSize(const KIV_Window* window, int KIV_Window::*width, int KIV_Window::*height, int* w, int* h) {
   const bool valid = validate(window) != nullptr;
-  storeIfWanted(w, valid ? window->*width : 0);
-  storeIfWanted(h, valid ? window->*height : 0);
+  kiv::storeIfWanted(w, valid ? window->*width : 0);
+  kiv::storeIfWanted(h, valid ? window->*height : 0);
 }
 
 }  // namespace
@@ -55,8 +56,8 @@ void reportPixelSize(KIV_Window* window, SizeSlot slot, int* w, int* h) {
       size = pixelSizeOf(*device, *window);
     }
   }
-  storeIfWanted(w, size.w);
-  storeIfWanted(h, size.h);
+  kiv::storeIfWanted(w, size.w);
+  kiv::storeIfWanted(h, size.h);
 }
 
 }  // namespace kiv::video
@@ -84,8 +85,8 @@ void KIV_GetWindowPosition(KIV_Window* window, int* x, int* y) {
     KIV_VideoDisplay* display = KIV_DisplayOfWindow(window);
     origin = display ? boundsOf(*display) : KIV_Rect{};
   }
-  storeIfWanted(x, origin.x);
-  storeIfWanted(y, origin.y);
+  kiv::storeIfWanted(x, origin.x);
+  kiv::storeIfWanted(y, origin.y);
 }
 
 void KIV_SetWindowSize(KIV_Window* window, int w, int h) {

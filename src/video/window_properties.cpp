@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "KIV_string.h"
+#include "base/support/out_parameter.h"
 #include "base/support/text.h"
 #include "video/window.h"
 
@@ -77,7 +78,7 @@ int KIV_SetWindowOpacity(KIV_Window* window, float opacity) {
 
 int KIV_GetWindowOpacity(KIV_Window* window, float* opacity) {
   if (!validate(window)) return -1;
-  storeIfWanted(opacity, window->opacity);
+  kiv::storeIfWanted(opacity, window->opacity);
   return 0;
 }
 

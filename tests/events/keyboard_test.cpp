@@ -1,5 +1,8 @@
 #include "events/keyboard.h"
 
+#include <atomic>
+#include <thread>
+
 #include "fixture.h"
 
 namespace kiv::test {
@@ -129,6 +132,22 @@ TEST_F(Keyboard, AltTabEscapesFromAGrabbedFullscreenWindow) {
     EXPECT_FALSE(minimizes(kBoth));
   }
   EXPECT_TRUE(minimizes(kBoth));
+}
+
+TEST_F(Keyboard, AltTabMayArriveWhileTheFocusWindowIsDestroyed) {
+  KIV_EventState(KIV_KEYDOWN, KIV_DISABLE);  // Or the queue would fill up.
+  std::atomic<int> presses = 0;
+  const std::jthread platform([&](const std::stop_token& stop) {
+    for (; !stop.stop_requested(); ++presses) {
+      press(KIV_SCANCODE_LEFT_ALT);
+      press(KIV_SCANCODE_TAB);
+    }
+  });
+  for (int round = 0; round < 200 || presses < 200; ++round) {
+    KIV_DestroyWindow(makeWindow());
+    takeEvents();
+  }
+  EXPECT_EQ(KIV_GetKeyboardFocus(), nullptr);
 }
 
 TEST_F(Keyboard, AKeymapChangesOnlyItsRangeAndKeepsDigits) {

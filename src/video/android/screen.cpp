@@ -3,6 +3,7 @@
 #include "android/glue.h"
 #include "android/lifecycle.h"
 #include "android/natives.h"
+#include "base/support/out_parameter.h"
 #include "base/support/saturate.h"
 #include "events/senders.h"
 #include "video/android/driver.h"
@@ -70,9 +71,9 @@ int Android_GetDisplayDPI(KIV_VideoDevice*, KIV_VideoDisplay*, float* diagonal, 
   const float x = frame.field<float>(metrics, "xdpi");
   const float y = frame.field<float>(metrics, "ydpi");
   if (!frame) return frame.fail(KIV_ERRORCODE_UNSUPPORTED);
-  kiv::video::storeIfWanted(diagonal, static_cast<float>(density));
-  kiv::video::storeIfWanted(horizontal, x);
-  kiv::video::storeIfWanted(vertical, y);
+  kiv::storeIfWanted(diagonal, static_cast<float>(density));
+  kiv::storeIfWanted(horizontal, x);
+  kiv::storeIfWanted(vertical, y);
   return 0;
 }
 
