@@ -16,6 +16,7 @@
 #include "KIV_window.h"
 #include "base/support/lock.h"
 #include "base/support/owned.h"
+#include "base/support/string.h"
 #include "base/support/vector.h"
 
 struct KIV_EGLData;
@@ -50,7 +51,7 @@ struct CountedLibrary {
 }  // namespace kiv::video
 
 struct KIV_WindowDataEntry {
-  kiv::Buffer<char> name;
+  kiv::String name;
   void* data = nullptr;
 };
 
@@ -67,7 +68,7 @@ struct KIV_WindowShaper {
 
 struct KIV_Window {
   uint32_t id = 0;
-  kiv::Buffer<char> title;  // Null until set.
+  kiv::String title;  // Null until set.
   kiv::Handle<KIV_Surface, KIV_FreeSurface> icon;
   int x = 0;
   int y = 0;
@@ -113,7 +114,7 @@ struct KIV_Window {
 
 // At video stop the core gives KIV_free the driver data of the display, of its desktop mode and of each listed mode.
 struct KIV_VideoDisplay {
-  kiv::Buffer<char> name;
+  kiv::String name;
   kiv::Vector<KIV_DisplayMode> modes;  // Sorted by KIV_CompareDisplayModes.
   KIV_DisplayMode desktop_mode = {};
   KIV_DisplayMode current_mode = {};
@@ -276,8 +277,8 @@ struct KIV_VideoDevice {
   KIV_Window* windows;  // Newest first. Being in this list is what makes a window valid.
   std::atomic<KIV_Window*> grabbed_window;
   uint32_t next_window_id;
-  kiv::Buffer<char> clipboard_text;  // These two serve a driver that keeps no such text itself.
-  kiv::Buffer<char> primary_selection_text;
+  kiv::String clipboard_text;  // These two serve a driver that keeps no such text itself.
+  kiv::String primary_selection_text;
 
   KIV_GLConfig gl_config;
   kiv::video::CountedLibrary gl_library;

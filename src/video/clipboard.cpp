@@ -13,7 +13,7 @@ struct TextStore {
   decltype(&Device::SetClipboardText) set;
   decltype(&Device::GetClipboardText) get;
   decltype(&Device::HasClipboardText) has;
-  kiv::Buffer<char> Device::*field;
+  kiv::String Device::*field;
 };
 
 constexpr TextStore kClipboard = {"clipboard", &Device::SetClipboardText, &Device::GetClipboardText,
@@ -29,7 +29,7 @@ Device* deviceTo(const char* verb, const TextStore& store) {
 }
 
 char* copyOf(const char* text) {
-  char* copy = KIV_strdup(text ? text : "");
+  char* copy = KIV_strdup(text);
   if (!copy) return kiv::outOfMemory();
   return copy;
 }
@@ -37,25 +37,21 @@ char* copyOf(const char* text) {
 int setText(const TextStore& store, const char* text) {
   Device* device = deviceTo("set", store);
   if (!device) return -1;
-  if (device->*store.set) return (device->*store.set)(device, text ? text : "");
-  char* copy = copyOf(text);
-  if (!copy) return -1;
-  (device->*store.field).reset(copy);
-  return 0;
+  if (!text) text = "";
+  if (device->*store.set) return (device->*store.set)(device, text);
+  return (device->*store.field).assign(text) ? 0 : kiv::outOfMemory();
 }
 
 char* getText(const TextStore& store) {
   Device* device = deviceTo("get", store);
   if (!device) return copyOf("");
-  return device->*store.get ? (device->*store.get)(device) : copyOf((device->*store.field).get());
+  return device->*store.get ? (device->*store.get)(device) : copyOf((device->*store.field).c_str());
 }
 
 bool hasText(const TextStore& store) {
   Device* device = deviceTo("check", store);
   if (!device) return false;
-  if (device->*store.has) return (device->*store.has)(device);
-  const char* text = (device->*store.field).get();
-  return text && *text;
+  return device->*store.has ? (device->*store.has)(device) : !(device->*store.field).empty();
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ int displayOfPositionCode(const KIV_VideoDevice& device, int coordinate) {
   return device.displays.hasIndex(index) ? index : 0;
 }
 
+KIV_Point centeredIn(const KIV_Rect& bounds, int w, int h) {
+  return {saturate<int>(bounds.x + (int64_t{bounds.w} - w) / 2), saturate<int>(bounds.y + (int64_t{bounds.h} - h) / 2)};
+}
+
 int displayIndexOf(KIV_Window& window) {
   KIV_VideoDevice* device = KIV_CurrentVideoDevice();
   if (!device) return -1;
@@ -96,11 +100,7 @@ int KIV_AppendDisplay(KIV_VideoDisplay display, bool send_event) {
   if (!device) return -1;
   const int index = device->displays.count();
   display.device = device;
-  if (!display.name) {
-    char number[16];
-    KIV_snprintf(number, sizeof number, "%d", index);
-    display.name.reset(KIV_strdup(number));
-  }
+  if (!display.name) display.name = kiv::String::format("%d", index);
   if (!display.name || !device->displays.push(std::move(display))) return kiv::outOfMemory();
   if (send_event) KIV_PostDisplayEvent(&device->displays[index], KIV_DISPLAYEVENT_CONNECTED, 0);
   return index;

@@ -44,9 +44,7 @@ constexpr bool isPositionCode(int value) { return isUndefinedPosition(value) || 
 int displayOfPositionCode(const KIV_VideoDevice& device, int coordinate);
 
 // Where a window of the given size goes to be in the middle of `bounds`.
-constexpr KIV_Point centeredIn(const KIV_Rect& bounds, int w, int h) {
-  return {bounds.x + (bounds.w - w) / 2, bounds.y + (bounds.h - h) / 2};
-}
+KIV_Point centeredIn(const KIV_Rect& bounds, int w, int h);
 
 // KIV_GetWindowDisplayIndex and KIV_GetWindowDisplayMode without their checks.
 int displayIndexOf(KIV_Window& window);

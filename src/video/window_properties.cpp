@@ -1,8 +1,8 @@
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
-#include "KIV_string.h"
 #include "base/support/out_parameter.h"
-#include "base/support/text.h"
 #include "video/window.h"
 
 using namespace kiv::video;
@@ -19,7 +19,7 @@ bool validateDataName(const KIV_Window* window, const char* name) {
 }
 
 KIV_WindowDataEntry* findData(KIV_Window& window, std::string_view name) {
-  return window.named_data.find([&](const KIV_WindowDataEntry& entry) { return name == entry.name.get(); });
+  return window.named_data.find([&](const KIV_WindowDataEntry& entry) { return name == entry.name.view(); });
 }
 
 }  // namespace
@@ -31,18 +31,14 @@ KIV_WindowFlags KIV_GetWindowFlags(KIV_Window* window) { return validate(window)
 void KIV_SetWindowTitle(KIV_Window* window, const char* title) {
   KIV_VideoDevice* device = validate(window);
   if (!device || title == window->title.get()) return;
-  char* copy = KIV_strdup(title ? title : "");  // Made first, since `title` may point into the old one.
-  if (!copy) {
+  if (!window->title.assign(title ? title : "")) {
     kiv::outOfMemory();
     return;
   }
-  window->title.reset(copy);
   callDriver(device, &KIV_VideoDevice::SetWindowTitle, window);
 }
 
-const char* KIV_GetWindowTitle(KIV_Window* window) {
-  return validate(window) && window->title ? window->title.get() : "";
-}
+const char* KIV_GetWindowTitle(KIV_Window* window) { return validate(window) ? window->title.c_str() : ""; }
 
 void KIV_SetWindowIcon(KIV_Window* window, KIV_Surface* icon) {
   KIV_VideoDevice* device = validate(window);
@@ -59,7 +55,7 @@ void* KIV_SetWindowData(KIV_Window* window, const char* name, void* data) {
     return previous;
   }
   if (!data) return nullptr;
-  kiv::Buffer<char> copy(KIV_strdup(name));
+  kiv::String copy = kiv::String::copy(name);
   if (!copy || !window->named_data.push({std::move(copy), data})) return kiv::outOfMemory();
   return nullptr;
 }

@@ -89,7 +89,7 @@ TEST_F(OffscreenDisplay, OneZeroModeMatchesEveryRequest) {
 
 TEST_F(Display, BoundsComeFromHintDriverOrLayout) {
   KIV_VideoDisplay second;
-  second.name.reset(KIV_strdup("side"));
+  second.name = String::copy("side");
   second.current_mode = {k32, 800, 600, 60};
   EXPECT_EQ(KIV_AppendDisplay(std::move(second), true), 1);
   EXPECT_EQ(takeEvents(), Lines{"150"});

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "events/keyboard.h"
 #include "events/mouse.h"
 #include "events/senders.h"
@@ -98,6 +100,13 @@ TEST_F(OffscreenFullscreen, TheDisplayFollowsTheWindow) {
   KIV_SetWindowFullscreen(window, KIV_WINDOW_FULLSCREEN_DESKTOP);
   EXPECT_EQ(currentMode(), "1024x768@0");
   EXPECT_EQ(sizeOf(window), Pair(1024, 768));
+}
+
+TEST_F(OffscreenFullscreen, AnAbsurdModeDoesNotOverflowCentring) {
+  const KIV_DisplayMode absurd = {.w = INT_MIN, .h = INT_MAX};
+  ASSERT_EQ(KIV_SetWindowDisplayMode(makeWindow(KIV_WINDOW_FULLSCREEN), &absurd), 0);
+  KIV_Window* other = KIV_CreateWindow(nullptr, KIV_POS_CENTERED, KIV_POS_CENTERED, 2, 1, 0);
+  EXPECT_EQ(positionOf(other), Pair(INT_MIN / 2 - 1, INT_MAX / 2));
 }
 
 TEST_F(OffscreenFullscreen, TheDisplayPassesToTheNextWindowThatWantsIt) {

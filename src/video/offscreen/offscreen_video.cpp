@@ -9,8 +9,9 @@ using namespace kiv::video;
 namespace {
 
 constexpr KIV_DisplayMode kDesktopMode = {KIV_PIXELFORMAT_RGB888, 1024, 768, 0};
-constexpr KIV_DisplayMode kAnyMode =
-    {};  // Matches every request, so fullscreen windows get the size that they ask for.
+
+// Matches every request, so fullscreen windows get the size that they ask for.
+constexpr KIV_DisplayMode kAnyMode = {};
 
 constinit FrameSink frames = {"offscreen", "KIV_VIDEO_OFFSCREEN_SAVE_FRAMES"};
 
