@@ -95,7 +95,8 @@ typedef struct KIV_VirtualJoystickDesc {
 /**
  * Takes the recursive lock of joysticks and game controllers, so that device indexes hold still between calls. An
  * application that pushes joystick events of its own must hold it meanwhile: the library takes it before the lock of
- * the event watchers, never after.
+ * the event watchers, never after. For the same reason a watcher that can run on several threads should call joystick
+ * functions only for joystick and controller events.
  */
 KIV_API void KIV_LockJoysticks(void);
 

@@ -33,7 +33,10 @@ enum {
   KIV_SENSORTYPE_GYROSCOPE_RIGHT = 6      /**< In the right half of a two-part controller. */
 };
 
-/** Takes the recursive lock of the sensors, so that nothing about them changes between calls. */
+/**
+ * Takes the recursive lock of the sensors, so that nothing about them changes between calls. Reading an open sensor
+ * does not wait for it.
+ */
 KIV_API void KIV_LockSensors(void);
 
 /** Undoes one KIV_LockSensors of the calling thread. */

@@ -14,7 +14,6 @@
 constexpr KIV_JoystickDriver kNoJoysticks = {
     .Init = [] { return 0; }, .GetCount = [] { return 0; }, .Detect = [] {}, .Quit = [] {}};
 
-
 WEAK extern const KIV_JoystickDriver Android_JoystickDriver = kNoJoysticks;
 constexpr KIV_SensorDriver kNoSensors = {
     .Init = [] { return 0; }, .GetCount = [] { return 0; }, .Detect = [] {}, .Quit = [] {}};

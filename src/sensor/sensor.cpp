@@ -1,6 +1,7 @@
 #include <atomic>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 #include "KIV_init.h"
 #include "base/subsystems.h"
@@ -15,7 +16,10 @@ namespace {
 
 struct State {
   kiv::RecursiveMutex lock;
-  kiv::OpenList<KIV_Sensor> sensors;
+  // All that the getters take. An update holds `lock` while it waits for its turn with the event watchers, so a watcher
+  // on another thread must be able to read a sensor without that.
+  kiv::Mutex records_lock;
+  kiv::OpenList<KIV_Sensor> sensors;  // The list and the readings change under both locks.
   bool started = false;
   bool updating = false;  // Sensors that lose their last reference meanwhile stay listed until the update ends.
   std::atomic<KIV_SensorID> next_id = 0;
@@ -45,14 +49,24 @@ Result askDriver(int index, std::type_identity_t<Result> failure, Result (*query
 
 template <class Action, class Result = std::remove_cvref_t<std::invoke_result_t<Action, KIV_Sensor&>>>
 Result withSensor(KIV_Sensor* sensor, std::type_identity_t<Result> failure, Action action) {
-  const kiv::ScopedLock lock(state.lock);
+  const kiv::ScopedLock lock(state.records_lock);
   return validate(sensor) ? std::invoke(action, *sensor) : failure;
+}
+
+KIV_Sensor* enlist(kiv::Owned<KIV_Sensor> sensor) {
+  const kiv::ScopedLock lock(state.records_lock);
+  return state.sensors.add(std::move(sensor));
+}
+
+kiv::Owned<KIV_Sensor> withdraw(KIV_Sensor& sensor) {
+  const kiv::ScopedLock lock(state.records_lock);
+  return state.sensors.remove(sensor);
 }
 
 void closeUnreferenced() {
   if (state.updating) return;
   while (KIV_Sensor* sensor = state.sensors.find([](const KIV_Sensor& open) { return open.ref_count == 0; })) {
-    kDriver.Close(state.sensors.remove(*sensor).get());
+    kDriver.Close(withdraw(*sensor).get());
   }
 }
 
@@ -91,8 +105,11 @@ void KIV_StopSensors() {
 KIV_SensorID KIV_NextSensorInstanceID() { return state.next_id++; }
 
 int KIV_SensorReportData(KIV_Sensor* sensor, uint64_t timestamp_us, const float* values, int count) {
-  kiv::sensor::storeReading(sensor->data, values, count);
-  sensor->timestamp_us = timestamp_us;
+  {
+    const kiv::ScopedLock lock(state.records_lock);
+    kiv::sensor::storeReading(sensor->data, values, count);
+    sensor->timestamp_us = timestamp_us;
+  }
   KIV_SensorEvent event = {.type = KIV_SENSORUPDATE, .which = sensor->instance_id, .timestamp_us = timestamp_us};
   kiv::sensor::storeReading(event.data, values, count);
   return kiv::events::post(event);
@@ -103,7 +120,7 @@ void KIV_SensorUpdate() {
   const kiv::ScopedLock lock(state.lock);
   if (!state.started || state.updating) return;
   whileUpdating([] { state.sensors.forEach([](KIV_Sensor& sensor) { kDriver.Update(&sensor); }); });
-  kDriver.Detect();
+  if (state.started) kDriver.Detect();
 }
 
 void KIV_LockSensors() { state.lock.lock(); }
@@ -147,7 +164,7 @@ KIV_Sensor* KIV_SensorOpen(int device_index) {
   fresh->non_portable_type = kDriver.GetDeviceNonPortableType(device_index);
   if (kDriver.Open(fresh.get(), device_index) < 0) return kiv::failed();
   fresh->ref_count = 1;
-  KIV_Sensor* sensor = state.sensors.add(std::move(fresh));
+  KIV_Sensor* sensor = enlist(std::move(fresh));
   whileUpdating([=] { kDriver.Update(sensor); });
   return validate(sensor) ? sensor : nullptr;
 }

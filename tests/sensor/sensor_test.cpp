@@ -1,4 +1,5 @@
 #include <numeric>
+#include <thread>
 
 #include "base/subsystems.h"
 #include "sensor/driver.h"
@@ -115,6 +116,16 @@ TEST_F(Sensor, CloseFromAWatcherWaitsForTheEndOfTheUpdate) {
   EXPECT_EQ(takeCalls(), "update6 update5 close6 close5 detect ");
   EXPECT_FAILS(KIV_SensorOpen(0), nullptr, kNotOpen);
   EXPECT_EQ(takeCalls(), "update5 close5 ");
+}
+
+TEST_F(Sensor, CanBeReadWhileAnotherThreadHoldsTheLock) {
+  fake.reading = {4};
+  KIV_Sensor* sensor = KIV_SensorOpen(0);
+  float value = 0;
+  KIV_LockSensors();
+  std::thread([&] { KIV_SensorGetData(sensor, &value, 1); }).join();
+  KIV_UnlockSensors();
+  EXPECT_EQ(value, 4);
 }
 
 TEST_F(Sensor, StopClosesAllAndAFailedStartKeepsNothing) {

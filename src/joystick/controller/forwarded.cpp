@@ -16,8 +16,8 @@ Result forward(KIV_GameController* controller, std::type_identity_t<Result> fail
 
 void KIV_GameControllerSetPlayerIndex(KIV_GameController* controller, int player_index) {
   const kiv::joystick::Lock lock;
-  if (KIV_Joystick* joystick = kiv::controller::joystickOf(controller))
-    KIV_JoystickSetPlayerIndex(joystick, player_index);
+  KIV_Joystick* joystick = kiv::controller::joystickOf(controller);
+  if (joystick) KIV_JoystickSetPlayerIndex(joystick, player_index);
 }
 
 int KIV_GameControllerGetPlayerIndex(KIV_GameController* controller) {
