@@ -173,7 +173,10 @@ KIV_API int KIV_GetDefaultAudioInfo(char** name, KIV_AudioSpec* spec, int iscapt
 KIV_API KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture, const KIV_AudioSpec* desired,
                                               KIV_AudioSpec* obtained, int allowed_changes);
 
-/** Closes a device and waits for its thread to end. Queued audio is dropped. The caller must not hold its lock. */
+/**
+ * Closes a device and waits for its thread to end. Queued audio is dropped. The caller must not hold the device's lock
+ * nor be its thread, on which event watchers run when the device fails.
+ */
 KIV_API void KIV_CloseAudioDevice(KIV_AudioDeviceID id);
 
 /** Returns what a device is doing; KIV_AUDIO_STOPPED for a bad ID or a disconnected device. */

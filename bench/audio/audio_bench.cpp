@@ -24,8 +24,9 @@ void resampleOneSecond(benchmark::State& state, Convert convertChunk) {
   std::vector<float> output(kOutputFrames * kChannels);
   const auto convertAll = [&] {
     size_t frames = 0;
-    for (size_t i = 0; i < input.size(); i += kChunkFrames * kChannels)
+    for (size_t i = 0; i < input.size(); i += kChunkFrames * kChannels) {
       frames += convertChunk(&input[i], output.data());
+    }
     return frames;
   };
 

@@ -28,8 +28,7 @@ struct KIV_AudioDriver {
   std::atomic<const char*> name = nullptr;  // Null while audio is stopped.
   KIV_AudioDriverImpl impl{};
 
-  // Guards what follows. No other lock is taken and no event is pushed under it: hot-plug calls come from the
-  // platform's threads, and must not tie up the lists while they wait for a device that the application holds.
+  // Guards what follows. No other lock is taken and no event is pushed under it, since a watcher may close a device.
   kiv::Mutex list_lock;
   bool lists_are_live = false;
   DeviceList outputs;

@@ -34,6 +34,4 @@ struct KIV_AudioDevice {
   kiv::DataQueuePtr buffer_queue;  // Only when the application gave no callback.
   void* driver_data = nullptr;     // Once set, the driver is told of the close, even if its open failed.
   KIV_AudioHandle handle = 0;      // The list entry that the device was opened by.
-
-  std::atomic<int> pins = 0;  // Hot-plug calls that are using the device; close waits for them.
 };

@@ -1,4 +1,5 @@
 // The lists of output and capture devices, and hot-plug.
+#include <optional>
 #include <utility>
 
 #include "audio/core.h"
@@ -46,21 +47,23 @@ void markGone(KIV_AudioDriver::DeviceList& list, KIV_AudioHandle handle) {
   if (newest) newest->handle = 0;
 }
 
-// With the list lock held. The device cannot finish closing until its pin is taken out again.
-KIV_AudioDevice* pinDeviceOpenedBy(KIV_AudioHandle handle) {
+// True for the one call that disables the device. It takes no device lock: that is held for as long as the activity is
+// paused, and the platform reports a removal on the very thread that must resume it.
+bool disable(KIV_AudioDevice& device) { return !device.shutdown && device.enabled.exchange(false); }
+
+struct Removal {
+  KIV_AudioDeviceID id;  // 0 for a device that was not open.
+  bool iscapture;
+};
+
+// With the list lock held, which keeps an open device from being freed. Nothing when the application knows already.
+std::optional<Removal> disableDeviceOpenedBy(KIV_AudioHandle handle, bool iscapture) {
   for (KIV_AudioDevice* device : driver.open_devices) {
     if (!device || device->handle != handle) continue;
-    ++device->pins;
-    return device;
+    if (!disable(*device)) return std::nullopt;
+    return Removal{device->id, device->iscapture};
   }
-  return nullptr;
-}
-
-// True for the one call that disables the device.
-bool disable(KIV_AudioDevice* device) {
-  if (!device->enabled || device->shutdown) return false;
-  const kiv::audio::DeviceLock lock(device);
-  return device->enabled.exchange(false);
+  return Removal{0, iscapture};
 }
 
 // With the list lock held.
@@ -110,26 +113,20 @@ int KIV_AudioDeviceArrived(bool iscapture, const char* name, const KIV_AudioSpec
 }
 
 void KIV_AudioOpenedDeviceLost(KIV_AudioDevice* device) {
-  if (disable(device)) announce(KIV_AUDIODEVICEREMOVED, device->id, device->iscapture);
+  if (disable(*device)) announce(KIV_AUDIODEVICEREMOVED, device->id, device->iscapture);
 }
 
 void KIV_AudioDeviceGone(bool iscapture, KIV_AudioHandle handle) {
-  KIV_AudioDevice* device = nullptr;
+  std::optional<Removal> removal;
   void (*freeHandle)(KIV_AudioHandle) = nullptr;
   {
     const kiv::ScopedLock lock(driver.list_lock);
     if (!driver.lists_are_live) return;
     markGone(driver.list(iscapture), handle);
-    device = pinDeviceOpenedBy(handle);
+    removal = disableDeviceOpenedBy(handle, iscapture);
     freeHandle = driver.impl.FreeDeviceHandle;
   }
-
-  // An event watcher may close the device, so the pin is out before the event goes.
-  const KIV_AudioDeviceID id = device ? device->id : 0;
-  const bool was_capture = device ? device->iscapture : iscapture;
-  const bool is_news = !device || disable(device);
-  if (device) --device->pins;
-  if (is_news) announce(KIV_AUDIODEVICEREMOVED, id, was_capture);
+  if (removal) announce(KIV_AUDIODEVICEREMOVED, removal->id, removal->iscapture);
   freeHandle(handle);
 }
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "KIV_stdlib.h"
-#include "KIV_timer.h"
 #include "audio/core.h"
 #include "audio/stream.h"
 
@@ -83,13 +82,9 @@ int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
   return fail("Too many open audio devices");
 }
 
-void giveUpSlot(KIV_AudioDevice& device) {
-  if (device.id == 0) return;
-  {
-    const ScopedLock lock(driver.list_lock);
-    driver.open_devices[device.id - 1] = nullptr;
-  }
-  while (device.pins > 0) KIV_Delay(1);
+void giveUpSlot(const KIV_AudioDevice& device) {
+  const ScopedLock lock(driver.list_lock);
+  if (device.id != 0) driver.open_devices[device.id - 1] = nullptr;
 }
 
 int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, int allowed_changes,

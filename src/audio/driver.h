@@ -62,11 +62,10 @@ int dummyaudio_Init(KIV_AudioDriverImpl* impl);
 // time: it does nothing unless audio runs, which for a driver is from DetectDevices on.
 int KIV_AudioDeviceArrived(bool iscapture, const char* name, const KIV_AudioSpec* spec, KIV_AudioHandle handle);
 
-// The platform has removed a device. Any thread may call this at any time; it waits for the mixer lock of a device
-// that was opened by this handle.
+// The platform has removed a device. Any thread may call this at any time; it waits for no device.
 void KIV_AudioDeviceGone(bool iscapture, KIV_AudioHandle handle);
 
-// Disables an open device and tells the application, once.
+// Disables an open device and tells the application, once. The mixer lock is not needed.
 void KIV_AudioOpenedDeviceLost(KIV_AudioDevice* device);
 
 namespace kiv::audio {

@@ -113,20 +113,21 @@ TEST_F(AudioDriver, AnUnpluggedDeviceStopsOnceAndMayBeClosedByAWatcher) {
   EXPECT_FAILS(KIV_GetAudioDeviceStatus(3), KIV_AUDIO_STOPPED, "Invalid audio device ID");
 }
 
-TEST_F(AudioDriver, ARemovalThatWaitsForALockedDeviceBlocksNothingElse) {
+// A paused activity holds the lock of its devices, and the thread that reports removals is the one that resumes it.
+TEST_F(AudioDriver, ARemovalDoesNotWaitForALockedDevice) {
   start();
   const KIV_AudioDeviceID id = open("System audio output device");
+  takeEvents();
   KIV_LockAudioDevice(id);
   std::thread remover([] {
     KIV_AudioDeviceGone(false, 1);
     KIV_TLSCleanup();
   });
-  EXPECT_TRUE(waitUntil([] { return KIV_GetNumAudioDevices(0) == 0; }));
-  KIV_CloseAudioDevice(open(nullptr, true));
-  EXPECT_EQ(KIV_GetAudioDeviceStatus(id), KIV_AUDIO_PAUSED);
+  EXPECT_TRUE(waitUntil([] { return KIV_HasEvent(KIV_AUDIODEVICEREMOVED); }));
+  EXPECT_EQ(KIV_GetAudioDeviceStatus(id), KIV_AUDIO_STOPPED);
   KIV_UnlockAudioDevice(id);
   remover.join();
-  EXPECT_EQ(KIV_GetAudioDeviceStatus(id), KIV_AUDIO_STOPPED);
+  EXPECT_THAT(takeEvents(), ElementsAre("-output 2"));
 }
 
 TEST_F(AudioDriver, HotPlugRacesWithEverything) {
