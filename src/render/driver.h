@@ -93,6 +93,8 @@ struct KIV_RenderOps {
   int (*GL_UnbindTexture)(KIV_Renderer* renderer, KIV_Texture* texture) = nullptr;
   void* (*GetMetalLayer)(KIV_Renderer* renderer) = nullptr;
   void* (*GetMetalCommandEncoder)(KIV_Renderer* renderer) = nullptr;
+  // The window is about to be destroyed, before its renderer.
+  void (*ReleaseWindow)(KIV_Renderer* renderer) = nullptr;
 };
 
 struct KIV_RenderDriver {

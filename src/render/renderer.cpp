@@ -149,6 +149,7 @@ void kiv::render::forgetWindow(KIV_Window* window) {
   KIV_Renderer* renderer = KIV_GetRenderer(window);
   if (!renderer) return;
   KIV_DelEventWatch(KIV_RenderWindowEventWatch, renderer);
+  if (renderer->ops.ReleaseWindow) renderer->ops.ReleaseWindow(renderer);
   renderer->window = nullptr;
   renderer->hidden = false;  // Or drawing would go on to succeed, where it should tell of the loss.
 }
