@@ -128,9 +128,6 @@ class LineClipper {
   struct End {
     T x;
     T y;
-    // The edges this end was moved to. It stays inside those even where floats cannot tell the last column from the
-    // one after it, so that no end is moved more than four times.
-    unsigned settled = 0;
   };
 
   LineClipper(Interval<T> columns, Interval<T> rows) : columns_(columns), rows_(rows) {}
@@ -143,8 +140,8 @@ class LineClipper {
     } else if (first.x == second.x) {
       for (End* end : {&first, &second}) end->y = rows_.clamp(end->y);
     } else {
-      while (outcode(first) | outcode(second)) {
-        if (outcode(first) & outcode(second)) return false;
+      for (int moves = 0; outcode(first) | outcode(second); ++moves) {
+        if ((outcode(first) & outcode(second)) || moves == kMostMoves) return false;
         End& outside = outcode(first) ? first : second;
         outside = movedToEdge(outside, first, second);
       }
@@ -155,24 +152,27 @@ class LineClipper {
  private:
   enum Edge : unsigned { kBottom = 1, kTop = 2, kLeft = 4, kRight = 8 };
 
+  // Four do for integers. With one float end past the last pixel on both axes, the other can go to and fro for ever.
+  static constexpr int kMostMoves = 16;
+
   bool holds(const End& end) const { return columns_.holds(end.x) && rows_.holds(end.y); }
 
   unsigned outcode(const End& end) const {
     const auto side = [](Interval<T> interval, T value, unsigned before, unsigned after) {
       if (value < interval.begin) return before;
-      return value >= interval.end ? after : 0;
+      // Among large floats, the last column is no different from the end.
+      return value >= interval.end && value > interval.last() ? after : 0;
     };
-    return (side(rows_, end.y, kTop, kBottom) | side(columns_, end.x, kLeft, kRight)) & ~end.settled;
+    return side(rows_, end.y, kTop, kBottom) | side(columns_, end.x, kLeft, kRight);
   }
 
   End movedToEdge(const End& end, const End& first, const End& second) const {
     if (const unsigned edge = outcode(end) & (kTop | kBottom)) {
       const T y = edge == kTop ? rows_.begin : rows_.last();
-      return {crossing(first.x, first.y, second.x, second.y, y), y, end.settled | edge};
+      return {crossing(first.x, first.y, second.x, second.y, y), y};
     }
-    const unsigned edge = outcode(end);
-    const T x = edge == kLeft ? columns_.begin : columns_.last();
-    return {x, crossing(first.y, first.x, second.y, second.x, x), end.settled | edge};
+    const T x = outcode(end) == kLeft ? columns_.begin : columns_.last();
+    return {x, crossing(first.y, first.x, second.y, second.x, x)};
   }
 
   Interval<T> columns_;

@@ -82,15 +82,17 @@ TEST(Rects, ClipLines) {
   }
 }
 
-TEST(Rects, ClipFloatLinesEvenWhereTheLastColumnRoundsToTheEdge) {
+TEST(Rects, ClipFloatLinesAndAlwaysComeToAnEnd) {
   using Line = std::array<float, 4>;
-  const std::tuple<KIV_FRect, Line, Line> kCases[] = {
-      {{0, 0, 10, 10}, {-2, 0, 14, 8}, {0, 1, 9, 5.5f}},
-      {{0, 0, 1e8f, 1e8f}, {2e8f, 5, 5, 10}, {1e8f, 7.5f, 5, 10}},
+  const std::tuple<KIV_FRect, Line, std::optional<Line>> kCases[] = {
+      {{0, 0, 10, 10}, {-2, 0, 14, 8}, Line{0, 1, 9, 5.5f}},
+      {{0, 0, 1e8f, 1e8f}, {2e8f, 5, 5, 10}, Line{1e8f, 7.5f, 5, 10}},  // The last column rounds to the edge.
+      {{0, 0, 10, 10}, {15, 4.5f, 9.75f, 9.75f}, std::nullopt},         // Each move ends beyond the other edge.
   };
-  for (auto [rect, ends, clipped] : kCases) {
-    EXPECT_TRUE(KIV_IntersectFRectAndLine(&rect, &ends[0], &ends[1], &ends[2], &ends[3]));
-    EXPECT_EQ(ends, clipped);
+  for (const auto& [rect, line, clipped] : kCases) {
+    Line ends = line;
+    EXPECT_EQ(KIV_IntersectFRectAndLine(&rect, &ends[0], &ends[1], &ends[2], &ends[3]), clipped.has_value());
+    EXPECT_EQ(ends, clipped.value_or(line));
   }
 }
 
