@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "surface/blit/map.h"
-#include "surface/blit/spans.h"
+#include "surface/blit/sampling.h"
 #include "surface/rect.h"
 #include "surface/surface.h"
 

@@ -9,8 +9,9 @@ struct Sizes {
   int src_w, src_h, dst_w, dst_h;
 };
 
-constexpr Sizes kSizes[] = {{2, 1, 4, 1},    {4, 1, 2, 1},      {1, 1, 5, 3},     {7, 5, 7, 5},   {3, 2, 70, 131},
-                            {90, 40, 11, 3}, {700, 3, 2100, 4}, {65535, 1, 3, 2}, {2, 2, 4000, 1}};
+constexpr Sizes kSizes[] = {{2, 1, 4, 1},    {4, 1, 2, 1},    {1, 1, 5, 3},      {7, 5, 7, 5},
+                            {3, 2, 70, 131}, {90, 40, 11, 3}, {700, 3, 2100, 4}, {65535, 1, 3, 2},
+                            {2, 2, 4000, 1}, {64, 1, 64, 2},  {99, 2, 100, 1}};
 
 // Stretches between the lower right parts of two surfaces, and compares every byte of the destination.
 template <class Expected>

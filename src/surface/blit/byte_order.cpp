@@ -1,29 +1,12 @@
 #include "surface/blit/byte_order.h"
 
-#if defined(__aarch64__)
-#include <arm_neon.h>
-#endif
-
 #include "base/support/bytes.h"
 #include "base/support/vectorize.h"
+#include "surface/blit/shuffle.h"
 #include "surface/pixel.h"
 
 namespace kiv::blit {
 namespace {
-
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Words4 = uint32_t __attribute__((vector_size(16)));
-
-// The compilers spell a shuffle by variable indexes differently, and Clang makes no table look-up of its own spelling.
-Words4 shuffle(Bytes16 bytes, Bytes16 indexes) {
-#if defined(__aarch64__)
-  return std::bit_cast<Words4>(vqtbl1q_u8(bytes, indexes));
-#elif defined(__clang__)
-  return std::bit_cast<Words4>(__builtin_shufflevector(bytes, indexes));
-#else
-  return std::bit_cast<Words4>(__builtin_shuffle(bytes, indexes));
-#endif
-}
 
 template <int From, int To, bool Keeps>
 KIV_VECTORIZED void reorder(const ByteOrder& order, const uint8_t* __restrict from, uint8_t* __restrict to, int count) {
@@ -31,6 +14,7 @@ KIV_VECTORIZED void reorder(const ByteOrder& order, const uint8_t* __restrict fr
   const uint32_t fed = order.fed;
   const uint32_t filled = order.filled;
   const uint32_t kept = order.kept;
+  const auto shuffled = [=](Bytes16 bytes) { return std::bit_cast<Words4>(shuffle(bytes, indexes)); };
   const auto finish = [=]<class T>(T pixels, const uint8_t* at) {
     if constexpr (To == 4) pixels = (pixels & fed) | filled;
     if constexpr (Keeps) pixels |= loadLE<T>(at) & kept;
@@ -43,12 +27,12 @@ KIV_VECTORIZED void reorder(const ByteOrder& order, const uint8_t* __restrict fr
 #pragma GCC unroll 4
   for (ptrdiff_t step = 0; step < steps; ++step) {
     uint8_t* at = to + step * 4 * To;
-    storeLE(at, finish(shuffle(loadLE<Bytes16>(from + step * 4 * From), indexes), at));
+    storeLE(at, finish(shuffled(loadLE<Bytes16>(from + step * 4 * From)), at));
   }
 
   for (ptrdiff_t i = steps * 4; i < count; ++i) {
     const Words4 pixel = {loadPixel<From>(from + i * From)};
-    storePixel<To>(to + i * To, finish(shuffle(std::bit_cast<Bytes16>(pixel), indexes)[0], to + i * To));
+    storePixel<To>(to + i * To, finish(shuffled(std::bit_cast<Bytes16>(pixel))[0], to + i * To));
   }
 }
 

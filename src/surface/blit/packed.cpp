@@ -1,7 +1,5 @@
 // Conversions between formats that are not indexed, with or without a colour key. Nothing here modulates, so an alpha
 // that the source lacks is always 255.
-#include <span>
-
 #include "surface/blit/codec.h"
 #include "surface/blit/families.h"
 

@@ -128,8 +128,9 @@ void restoreAlphaRuns(KIV_Surface& surface) {
   const StreamLayout<2> layout = KIV_RLEAlphaStream(stored.bytes_per_pixel);
   forEachRun(surface, layout, boundsOf(surface), [&](const Run& run, const uint8_t* from) {
     auto* unpack = KIV_RLEUnpack32;
-    if (stored.bytes_per_pixel == 2)
+    if (stored.bytes_per_pixel == 2) {
       unpack = run.part == kOpaquePart ? KIV_RLEUnpackOpaque16 : KIV_RLEUnpackTranslucent16;
+    }
     const int bytes = layout.parts[run.part].pixel_bytes;
     for (int i = 0; i < run.count; ++i, from += bytes) {
       storePixel<4>(pixelAt(surface, run.x + i, run.y),

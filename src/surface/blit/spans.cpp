@@ -13,19 +13,7 @@ KIV_VECTORIZED void copyWhereVisible(Key key, const uint8_t* __restrict source, 
   }
 }
 
-template <int Bytes, int FractionBits>
-void gather(const uint8_t* row, uint64_t position, uint64_t step, int count, uint8_t* to) {
-#pragma GCC unroll 8
-  for (ptrdiff_t i = 0; i < count; ++i, position += step) {
-    storePixel<Bytes>(to + i * Bytes, loadPixel<Bytes>(row + (position >> FractionBits) * Bytes));
-  }
-}
-
 }  // namespace
-
-void Sampling::sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to) const {
-  withPixelSize(bytes, [&](auto size) { gather<size, kFractionBits>(row, centreOf(first), step_, count, to); });
-}
 
 void copyUnkeyed(const KIV_BlitInfo& info, Key key, const uint8_t* source, const uint8_t* drawn, uint8_t* to,
                  int count) {

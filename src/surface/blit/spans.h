@@ -11,6 +11,7 @@
 
 #include "base/support/vectorize.h"
 #include "surface/blit/info.h"
+#include "surface/blit/sampling.h"
 #include "surface/pixel.h"
 
 namespace kiv::blit {
@@ -113,24 +114,6 @@ void forEachPixel(const KIV_BlitInfo& info, Operation operation) {
     combineRow<FromBytes, ToBytes>(from, to, count, operation);
   });
 }
-
-// Nearest sampling on one axis: each destination pixel takes the source pixel under its centre.
-class Sampling {
- public:
-  Sampling(int srcCount, int dstCount) : step_((static_cast<uint64_t>(srcCount) << kFractionBits) / dstCount) {}
-
-  int sourceOf(int position) const { return static_cast<int>(centreOf(position) >> kFractionBits); }
-
-  // Stores `count` pixels of `bytes` each, from destination column `first` on.
-  void sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to) const;
-
- private:
-  static constexpr int kFractionBits = 16;
-
-  uint64_t centreOf(ptrdiff_t position) const { return step_ / 2 + position * step_; }
-
-  uint64_t step_;
-};
 
 // Draws a block whose source may have another size.
 template <class Draw>

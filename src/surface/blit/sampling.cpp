@@ -1,0 +1,71 @@
+#include "surface/blit/sampling.h"
+
+#include <algorithm>
+#include <bit>
+#include <type_traits>
+
+#include "base/support/bytes.h"
+#include "base/support/vectorize.h"
+#include "surface/blit/shuffle.h"
+#include "surface/pixel.h"
+
+namespace kiv::blit {
+namespace {
+
+constexpr int kFractionBits = Sampling::kFractionBits;
+constexpr uint64_t kOnePixel = 1 << kFractionBits;
+
+template <int Bytes>
+void gather(const uint8_t* row, uint64_t position, uint64_t step, int count, uint8_t* to) {
+#pragma GCC unroll 8
+  for (ptrdiff_t i = 0; i < count; ++i, position += step) {
+    storePixel<Bytes>(to + i * Bytes, loadPixel<Bytes>(row + (position >> kFractionBits) * Bytes));
+  }
+}
+
+// With a step of at most one pixel, a vector of destination pixels is a shuffle of one vector of source pixels. Does
+// the whole vectors whose source lies inside the row, and tells how many pixels that came to.
+template <int Bytes>
+KIV_VECTORIZED int enlarge(const uint8_t* row, int srcCount, uint64_t position, uint64_t step, int count, uint8_t* to) {
+  using Pixel = PixelWord<Bytes>;
+  using Pixels = std::conditional_t<Bytes == 2, Halves8, Words4>;
+  constexpr int kLanes = sizeof(Pixels) / Bytes;
+  constexpr auto kFirstPixel = static_cast<Pixel>(0x03020100);  // Byte indexes, and what takes them to the next pixel.
+  constexpr auto kNextPixel = static_cast<Pixel>(0x01010101 * Bytes);
+
+  const uint64_t end = std::max(srcCount - kLanes + 1, 0) * kOnePixel;
+  if (position >= end) return 0;
+  const auto vectors = static_cast<int>(std::min<uint64_t>(count / kLanes, (end - position - 1) / (step * kLanes) + 1));
+
+  // A lane takes its `nearer` pixel, or the next where the fraction of the first lane's position exceeds its `slack`.
+  Pixels nearer = {};
+  Pixels slack = {};
+  for (int lane = 0; lane < kLanes; ++lane) {
+    nearer[lane] = static_cast<Pixel>(kFirstPixel + lane * step / kOnePixel * kNextPixel);
+    slack[lane] = static_cast<Pixel>(kOnePixel - 1 - lane * step % kOnePixel);
+  }
+
+  Pixels positions = Pixels{} + static_cast<Pixel>(position);
+  const auto stride = static_cast<Pixel>(step * kLanes);
+#pragma GCC unroll 4
+  for (ptrdiff_t i = 0; i < vectors; ++i, position += step * kLanes, positions += stride) {
+    const Pixels indexes = (positions & Pixel{kOnePixel - 1}) > slack ? nearer + kNextPixel : nearer;
+    const auto source = loadLE<Bytes16>(row + (position >> kFractionBits) * Bytes);
+    storeLE(to + i * sizeof(Pixels), shuffle(source, std::bit_cast<Bytes16>(indexes)));
+  }
+  return vectors * kLanes;
+}
+
+}  // namespace
+
+void Sampling::sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to) const {
+  ptrdiff_t done = 0;
+  if (step_ > 0 && step_ <= kOnePixel && (bytes == 2 || bytes == 4)) {
+    done = (bytes == 2 ? enlarge<2> : enlarge<4>)(row, src_count_, centreOf(first), step_, count, to);
+  }
+  withPixelSize(bytes, [&](auto size) {
+    gather<size>(row, centreOf(first + done), step_, static_cast<int>(count - done), to + done * size);
+  });
+}
+
+}  // namespace kiv::blit

@@ -1,0 +1,29 @@
+// Nearest sampling on one axis: each destination pixel takes the source pixel under its centre.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kiv::blit {
+
+class Sampling {
+ public:
+  // Positions in the source are fixed point.
+  static constexpr int kFractionBits = 16;
+
+  Sampling(int srcCount, int dstCount)
+      : src_count_(srcCount), step_((static_cast<uint64_t>(srcCount) << kFractionBits) / dstCount) {}
+
+  int sourceOf(int position) const { return static_cast<int>(centreOf(position) >> kFractionBits); }
+
+  // Stores `count` pixels of `bytes` each, from destination column `first` on.
+  void sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to) const;
+
+ private:
+  uint64_t centreOf(ptrdiff_t position) const { return step_ / 2 + position * step_; }
+
+  int src_count_;
+  uint64_t step_;
+};
+
+}  // namespace kiv::blit
