@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/support/out_parameter.h"
 #include "surface/blit/map.h"
 #include "surface/blit/rle.h"
 #include "surface/surface.h"
@@ -67,7 +68,7 @@ KIV_Bool KIV_HasColorKey(KIV_Surface* surface) { return hasFlag(surface, KIV_COP
 int KIV_GetColorKey(KIV_Surface* surface, uint32_t* key) {
   if (!surface) return kiv::invalidParameter("surface");
   if (!KIV_HasColorKey(surface)) return kiv::fail("Surface doesn't have a colorkey");
-  if (key) *key = surface->map->info.color_key;
+  kiv::storeIfWanted(key, surface->map->info.color_key);
   return 0;
 }
 
@@ -82,9 +83,9 @@ int KIV_SetSurfaceColorMod(KIV_Surface* surface, uint8_t r, uint8_t g, uint8_t b
 int KIV_GetSurfaceColorMod(KIV_Surface* surface, uint8_t* r, uint8_t* g, uint8_t* b) {
   if (!surface) return kiv::invalidParameter("surface");
   const KIV_Color modulation = surface->map->info.modulation;
-  if (r) *r = modulation.r;
-  if (g) *g = modulation.g;
-  if (b) *b = modulation.b;
+  kiv::storeIfWanted(r, modulation.r);
+  kiv::storeIfWanted(g, modulation.g);
+  kiv::storeIfWanted(b, modulation.b);
   return 0;
 }
 
@@ -97,7 +98,7 @@ int KIV_SetSurfaceAlphaMod(KIV_Surface* surface, uint8_t alpha) {
 
 int KIV_GetSurfaceAlphaMod(KIV_Surface* surface, uint8_t* alpha) {
   if (!surface) return kiv::invalidParameter("surface");
-  if (alpha) *alpha = surface->map->info.modulation.a;
+  kiv::storeIfWanted(alpha, surface->map->info.modulation.a);
   return 0;
 }
 
@@ -113,7 +114,7 @@ int KIV_GetSurfaceBlendMode(KIV_Surface* surface, KIV_BlendMode* mode) {
   if (!surface) return kiv::invalidParameter("surface");
   const uint32_t flags = surface->map->info.flags & kiv::blit::kBlendFlags;
   const BlendFlag* row = std::ranges::find(kBlendModes, flags, &BlendFlag::flag);
-  if (mode) *mode = row != std::end(kBlendModes) ? row->mode : KIV_BlendMode{KIV_BLENDMODE_NONE};
+  kiv::storeIfWanted(mode, row != std::end(kBlendModes) ? row->mode : KIV_BlendMode{KIV_BLENDMODE_NONE});
   return 0;
 }
 
