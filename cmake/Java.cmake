@@ -24,7 +24,7 @@ function(kiv_glue_sources output root)
 endfunction()
 
 if(KIV_HOST_JAVA)
-  find_package(Java 17 REQUIRED COMPONENTS Development)
+  find_package(Java 17 REQUIRED COMPONENTS Runtime Development)
   include(UseJava)
   set(CMAKE_JAVA_COMPILE_FLAGS -encoding UTF-8 -Xlint:all,-path -Werror)
   set(KIV_JAR_DIRECTORY "${PROJECT_BINARY_DIR}/java")

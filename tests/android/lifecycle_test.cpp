@@ -7,6 +7,7 @@
 
 #include "android/lifecycle.h"
 #include "android/windowed.h"
+#include "base/support/owned.h"
 
 namespace kiv::test {
 namespace {
@@ -120,7 +121,7 @@ TEST_P(EitherPump, WakesOnlyToQuitWhenDestroyedInTheBackground) {
   EXPECT_EQ(host::liveWindowCount(), 0);
 }
 
-// The rounds of the next case: each is a visit to the background, raced by input and by a resize.
+// Rounds, of which each is a visit to the background, raced by input and by a resize.
 class Storm {
  public:
   static constexpr int kInputsPerRound = 10;
@@ -162,9 +163,9 @@ class Storm {
   std::jthread threads_[3];
 };
 
-void drawThroughStorm(KIV_Window* window, int rounds) {
+void drawThroughStorm(int rounds, const std::function<void()>& draw) {
   std::vector<KIV_Event> events;
-  for (const Storm storm(rounds); !storm.isOver(); showColor(window, 0x808080)) {
+  for (const Storm storm(rounds); !storm.isOver(); draw()) {
     for (KIV_Event event; KIV_PollEvent(&event);) events.push_back(event);
     KIV_Delay(1);
   }
@@ -185,11 +186,12 @@ TEST_P(EitherPump, LosesNothingAndGrowsNothingInTwoHundredRounds) {
     // The queue keeps the memory of its longest backlog, so give it one longer than any to come.
     for (int i = 0; i < 60000; ++i) KIV_PushEvent(std::array{KIV_Event{KIV_USEREVENT}}.data());
     KIV_FlushEvent(KIV_USEREVENT);
-    drawThroughStorm(window, 3);
+    const auto draw = [&] { showColor(window, 0x808080); };
+    drawThroughStorm(3, draw);
     const int allocations = KIV_GetNumAllocations();
     const int references = countJniReferences();
 
-    drawThroughStorm(window, kRounds);
+    drawThroughStorm(kRounds, draw);
     EXPECT_LE(KIV_GetNumAllocations(), allocations + 1);  // The main thread's first error text costs one.
     EXPECT_LE(countJniReferences(), references);
     EXPECT_EQ(host::liveWindowCount(), 1);
@@ -197,6 +199,35 @@ TEST_P(EitherPump, LosesNothingAndGrowsNothingInTwoHundredRounds) {
     KIV_GetWindowSize(window, &size[0], &size[1]);
     EXPECT_THAT(size, ElementsAre(64 + (kRounds - 1) % 7, 48 + (kRounds - 1) % 5));
     expectToDraw(window, 0x123456);
+  });
+}
+
+class EachRenderer : public InActivity, public testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, EachRenderer, testing::Values("opengles2", "opengles", "software"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(EachRenderer, StillFillsTheSurfaceAfterPausesAndResizes) {
+  const ScopedEnv driver("KIV_RENDER_DRIVER", GetParam().c_str());
+  runApplication([] {
+    const CapturedLog quiet;
+    const Started video(KIV_INIT_VIDEO);
+    KIV_Window* window = KIV_CreateWindow("", 0, 0, 1, 1, 0);
+    const Handle<KIV_Renderer, KIV_DestroyRenderer> renderer(KIV_CreateRenderer(window, -1, 0));
+    KIV_RendererInfo info;
+    ASSERT_EQ(KIV_GetRendererInfo(renderer.get(), &info), 0) << KIV_GetError();
+    EXPECT_EQ(info.name, GetParam());
+
+    const auto fill = [&](uint8_t red) {
+      KIV_SetRenderDrawColor(renderer.get(), red, 0x40, 0x80, 0xFF);
+      KIV_RenderFillRect(renderer.get(), nullptr);
+      KIV_RenderPresent(renderer.get());
+    };
+    drawThroughStorm(20, [&] { fill(0); });
+    java("Task.setScreen", 300, 200, 1);
+    for (int frame = 0; frame < 2; ++frame) fill(0xFF);
+    EXPECT_EQ(java<int>("Task.pixel", 0, 0), 0xFF4080);
+    EXPECT_EQ(java<int>("Task.pixel", 299, 199), 0xFF4080);
   });
 }
 
