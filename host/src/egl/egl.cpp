@@ -3,9 +3,12 @@
 #include <EGL/eglext.h>
 #include <kiv_host/graphics_control.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "egl/mesa.h"
@@ -27,7 +30,8 @@ struct Objects {
   std::map<EGLContext, Context> contexts;
 };
 
-Objects& objects = *new Objects;  // Threads may still draw while the process exits.
+Objects& objects = *new Objects;       // Threads may still draw while the process exits.
+std::atomic<EGLint> swapInterval = 0;  // For all windows; frames are not paced until somebody asks.
 thread_local EGLint ownError = EGL_SUCCESS;
 
 WindowSurface* findWindowSurface(EGLSurface surface) {
@@ -46,6 +50,13 @@ EGLint windowFormatOf(EGLDisplay display, EGLConfig config) {
   MESA(eglGetConfigAttrib)(display, config, EGL_RED_SIZE, &red);
   MESA(eglGetConfigAttrib)(display, config, EGL_ALPHA_SIZE, &alpha);
   return red < 8 ? WINDOW_FORMAT_RGB_565 : alpha > 0 ? WINDOW_FORMAT_RGBA_8888 : WINDOW_FORMAT_RGBX_8888;
+}
+
+void awaitRefresh() {
+  const auto period = std::chrono::nanoseconds(std::chrono::seconds(swapInterval)) / 60;
+  if (period.count() > 0) {
+    std::this_thread::sleep_for(period - std::chrono::steady_clock::now().time_since_epoch() % period);
+  }
 }
 
 }  // namespace
@@ -115,9 +126,18 @@ EGLBoolean eglDestroySurface(EGLDisplay display, EGLSurface surface) {
 }
 
 EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
-  const std::scoped_lock lock(objects.lock);
+  std::unique_lock lock(objects.lock);
   WindowSurface* window_surface = findWindowSurface(surface);
-  return window_surface ? window_surface->swap() : MESA(eglSwapBuffers)(display, surface);
+  if (!window_surface) return MESA(eglSwapBuffers)(display, surface);
+  const EGLBoolean shown = window_surface->swap();
+  lock.unlock();
+  if (shown) awaitRefresh();
+  return shown;
+}
+
+EGLBoolean eglSwapInterval(EGLDisplay display, EGLint interval) {
+  swapInterval = interval;
+  return MESA(eglSwapInterval)(display, interval);
 }
 
 EGLContext eglCreateContext(EGLDisplay display, EGLConfig config, EGLContext shared, const EGLint* attributes) {
@@ -152,7 +172,6 @@ EGLBoolean eglInitialize(EGLDisplay display, EGLint* major, EGLint* minor) {
 
 __eglMustCastToProperFunctionPointerType eglGetProcAddress(const char* name) { return MESA(eglGetProcAddress)(name); }
 const char* eglQueryString(EGLDisplay display, EGLint name) { return MESA(eglQueryString)(display, name); }
-EGLBoolean eglSwapInterval(EGLDisplay display, EGLint interval) { return MESA(eglSwapInterval)(display, interval); }
 EGLBoolean eglBindAPI(EGLenum api) { return MESA(eglBindAPI)(api); }
 EGLenum eglQueryAPI() { return MESA(eglQueryAPI)(); }
 EGLBoolean eglWaitNative(EGLint engine) { return MESA(eglWaitNative)(engine); }
