@@ -194,7 +194,10 @@ KIV_API KIV_Bool KIV_RenderTargetSupported(KIV_Renderer* renderer);
  */
 KIV_API int KIV_SetRenderTarget(KIV_Renderer* renderer, KIV_Texture* texture);
 
-/** Returns the current target, NULL for the window. For a format that the driver lacks it is an internal texture. */
+/**
+ * Returns the current target, NULL for the window. For a format that the driver lacks it is the internal texture that
+ * is drawn in the target's place; destroying either of the two destroys both.
+ */
 KIV_API KIV_Texture* KIV_GetRenderTarget(KIV_Renderer* renderer);
 
 /** Sets the colour of clears, points, lines and rectangles. */

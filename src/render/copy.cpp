@@ -76,8 +76,9 @@ int KIV_RenderCopyF(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect
 int KIV_RenderCopyExF(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect* source,
                       const KIV_FRect* destination, double angle, const KIV_FPoint* center, KIV_FlipMode flip) {
   const double turns = angle / 360;
-  if (flip == KIV_FLIP_NONE && turns == std::trunc(turns))
+  if (flip == KIV_FLIP_NONE && turns == std::trunc(turns)) {
     return KIV_RenderCopyF(renderer, texture, source, destination);
+  }
 
   if (!enter(renderer) || !validate(texture, renderer)) return kiv::failed();
   const KIV_RenderOps& ops = renderer->ops;

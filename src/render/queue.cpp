@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/support/checked.h"
+#include "base/support/out_parameter.h"
 #include "render/drawing.h"
 #include "render/renderer.h"
 #include "render/scratch.h"
@@ -179,7 +180,7 @@ void* KIV_ReserveRenderVertices(KIV_Renderer* renderer, size_t bytes, size_t ali
   const size_t slack = alignment ? alignment - 1 : 0;
   const size_t start = (queue.vertex_bytes_used + slack) & ~slack;
   queue.vertex_bytes_used = start + bytes;
-  kiv::render::report(offset, start);
+  kiv::storeIfWanted(offset, start);
   return queue.vertices.get() + start;
 }
 

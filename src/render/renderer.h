@@ -95,10 +95,4 @@ int switchTarget(KIV_Renderer& renderer, KIV_Texture* target);
 // The core's half of that switch: the target and its view.
 void recordTarget(KIV_Renderer& renderer, KIV_Texture* target);
 
-// Writes a result that the caller may not have asked for.
-template <class T>
-void report(T* out, std::type_identity_t<T> value) {
-  if (out) *out = value;
-}
-
 }  // namespace kiv::render

@@ -2,12 +2,14 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "base/support/out_parameter.h"
 #include "render/blend_mode.h"
 #include "render/drawing.h"
 #include "render/renderer.h"
 #include "render/scratch.h"
 
 using namespace kiv::render;
+using kiv::storeIfWanted;
 
 namespace {
 
@@ -83,10 +85,10 @@ int KIV_SetRenderDrawColor(KIV_Renderer* renderer, uint8_t r, uint8_t g, uint8_t
 
 int KIV_GetRenderDrawColor(KIV_Renderer* renderer, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) {
   if (!enter(renderer)) return kiv::failed();
-  report(r, renderer->draw_color.r);
-  report(g, renderer->draw_color.g);
-  report(b, renderer->draw_color.b);
-  report(a, renderer->draw_color.a);
+  storeIfWanted(r, renderer->draw_color.r);
+  storeIfWanted(g, renderer->draw_color.g);
+  storeIfWanted(b, renderer->draw_color.b);
+  storeIfWanted(a, renderer->draw_color.a);
   return 0;
 }
 
@@ -99,7 +101,7 @@ int KIV_SetRenderDrawBlendMode(KIV_Renderer* renderer, KIV_BlendMode mode) {
 
 int KIV_GetRenderDrawBlendMode(KIV_Renderer* renderer, KIV_BlendMode* mode) {
   if (!enter(renderer)) return kiv::failed();
-  report(mode, renderer->draw_blend_mode);
+  storeIfWanted(mode, renderer->draw_blend_mode);
   return 0;
 }
 

@@ -43,8 +43,9 @@ int KIV_SetRenderTarget(KIV_Renderer* renderer, KIV_Texture* texture) {
   if (!KIV_RenderTargetSupported(renderer)) return kiv::unsupported();
   if (!texture) return switchTarget(*renderer, nullptr);
   if (!validate(texture, renderer)) return kiv::failed();
-  if (texture->access != KIV_TEXTUREACCESS_TARGET)
+  if (texture->access != KIV_TEXTUREACCESS_TARGET) {
     return kiv::fail("Texture not created with KIV_TEXTUREACCESS_TARGET");
+  }
   return switchTarget(*renderer, texture->drawn());
 }
 

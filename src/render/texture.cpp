@@ -7,12 +7,14 @@
 #include "KIV_hints.h"
 #include "KIV_string.h"
 #include "base/support/checked.h"
+#include "base/support/out_parameter.h"
 #include "base/support/text.h"
 #include "render/blend_mode.h"
 #include "surface/format.h"
 #include "surface/palette.h"
 
 using namespace kiv::render;
+using kiv::storeIfWanted;
 
 namespace {
 
@@ -87,6 +89,23 @@ void unlink(KIV_Texture& texture) {
   if (texture.next) texture.next->previous = texture.previous;
 }
 
+// A native texture lies directly behind its owner in the list.
+KIV_Texture* outermost(KIV_Texture* texture) {
+  return texture->previous && texture->previous->native == texture ? texture->previous : texture;
+}
+
+void destroyTexture(KIV_Texture* texture) {
+  KIV_Renderer* renderer = texture->renderer;
+  flushIfInUse(*texture);
+  if (renderer->target == texture) switchTarget(*renderer, nullptr);
+  if (renderer->target == texture) recordTarget(*renderer, nullptr);  // The driver failed, but the texture must go.
+  texture->tag = nullptr;
+  unlink(*texture);
+  if (texture->native) destroyTexture(texture->native);
+  renderer->ops.DestroyTexture(renderer, texture);
+  kiv::destroy(texture);
+}
+
 int emulate(KIV_Texture& texture, uint32_t nativeFormat) {
   texture.native = KIV_CreateTexture(texture.renderer, nativeFormat, texture.access, texture.w, texture.h);
   if (!texture.native) return kiv::failed();
@@ -137,7 +156,7 @@ int changeSetting(KIV_Texture* texture, Change change) {
 template <class T>
 int getSetting(KIV_Texture* texture, T KIV_Texture::*setting, T* out) {
   if (!validate(texture)) return kiv::failed();
-  report(out, texture->*setting);
+  storeIfWanted(out, texture->*setting);
   return 0;
 }
 
@@ -159,7 +178,7 @@ int kiv::render::flushIfInUse(KIV_Texture& texture) {
 }
 
 std::optional<int> kiv::render::paddedPitch(uint32_t format, int width) {
-  return checkedAdd<int>((int64_t{width} * bytesPerPixel(format) + 3) & ~int64_t{3}, 0);
+  return checkedMultiply<int>(divideRoundingUp(int64_t{width} * bytesPerPixel(format), 4), 4);
 }
 
 KIV_Texture* KIV_CreateTexture(KIV_Renderer* renderer, uint32_t format, KIV_TextureAccess access, int w, int h) {
@@ -200,24 +219,16 @@ KIV_Texture* KIV_CreateTextureFromSurface(KIV_Renderer* renderer, KIV_Surface* s
 }
 
 void KIV_DestroyTexture(KIV_Texture* texture) {
-  if (!validate(texture)) return;
-  KIV_Renderer* renderer = texture->renderer;
-  flushIfInUse(*texture);
-  if (renderer->target == texture) switchTarget(*renderer, nullptr);
-  if (renderer->target == texture) recordTarget(*renderer, nullptr);  // The driver failed, but the texture must go.
-  texture->tag = nullptr;
-  unlink(*texture);
-  if (texture->native) KIV_DestroyTexture(texture->native);
-  renderer->ops.DestroyTexture(renderer, texture);
-  kiv::destroy(texture);
+  // KIV_GetRenderTarget() hands out native textures, and an owner cannot live on without its own.
+  if (validate(texture)) destroyTexture(outermost(texture));
 }
 
 int KIV_QueryTexture(KIV_Texture* texture, uint32_t* format, KIV_TextureAccess* access, int* w, int* h) {
   if (!validate(texture)) return kiv::failed();
-  report(format, texture->format);
-  report(access, texture->access);
-  report(w, texture->w);
-  report(h, texture->h);
+  storeIfWanted(format, texture->format);
+  storeIfWanted(access, texture->access);
+  storeIfWanted(w, texture->w);
+  storeIfWanted(h, texture->h);
   return 0;
 }
 
@@ -227,9 +238,9 @@ int KIV_SetTextureColorMod(KIV_Texture* texture, uint8_t r, uint8_t g, uint8_t b
 
 int KIV_GetTextureColorMod(KIV_Texture* texture, uint8_t* r, uint8_t* g, uint8_t* b) {
   if (!validate(texture)) return kiv::failed();
-  report(r, texture->modulation.r);
-  report(g, texture->modulation.g);
-  report(b, texture->modulation.b);
+  storeIfWanted(r, texture->modulation.r);
+  storeIfWanted(g, texture->modulation.g);
+  storeIfWanted(b, texture->modulation.b);
   return 0;
 }
 
@@ -239,7 +250,7 @@ int KIV_SetTextureAlphaMod(KIV_Texture* texture, uint8_t alpha) {
 
 int KIV_GetTextureAlphaMod(KIV_Texture* texture, uint8_t* alpha) {
   if (!validate(texture)) return kiv::failed();
-  report(alpha, texture->modulation.a);
+  storeIfWanted(alpha, texture->modulation.a);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/hints.h"
+#include "base/support/out_parameter.h"
 #include "base/support/text.h"
 #include "render/renderer.h"
 #include "render/texture.h"
@@ -11,6 +12,7 @@
 using namespace kiv::render;
 using kiv::saturate;
 using kiv::ScopedLock;
+using kiv::storeIfWanted;
 
 namespace {
 
@@ -134,8 +136,8 @@ View KIV_GetWindowViewState(KIV_Renderer* renderer) {
 int KIV_GetRendererOutputSize(KIV_Renderer* renderer, int* w, int* h) {
   KIV_Point size{};
   if (!enter(renderer) || outputSize(*renderer, &size.x, &size.y) < 0) return kiv::failed();
-  report(w, size.x);
-  report(h, size.y);
+  storeIfWanted(w, size.x);
+  storeIfWanted(h, size.y);
   return 0;
 }
 
@@ -146,7 +148,7 @@ int KIV_RenderSetViewport(KIV_Renderer* renderer, const KIV_Rect* rect) {
 }
 
 void KIV_RenderGetViewport(KIV_Renderer* renderer, KIV_Rect* rect) {
-  if (enter(renderer)) report(rect, toLogical(renderer->view.viewport, renderer->view.scale));
+  if (enter(renderer)) storeIfWanted(rect, toLogical(renderer->view.viewport, renderer->view.scale));
 }
 
 int KIV_RenderSetClipRect(KIV_Renderer* renderer, const KIV_Rect* rect) {
@@ -159,7 +161,7 @@ int KIV_RenderSetClipRect(KIV_Renderer* renderer, const KIV_Rect* rect) {
 }
 
 void KIV_RenderGetClipRect(KIV_Renderer* renderer, KIV_Rect* rect) {
-  if (enter(renderer)) report(rect, toLogical(renderer->view.clip, renderer->view.scale));
+  if (enter(renderer)) storeIfWanted(rect, toLogical(renderer->view.clip, renderer->view.scale));
 }
 
 KIV_Bool KIV_RenderIsClipEnabled(KIV_Renderer* renderer) { return enter(renderer) && renderer->view.clip_enabled; }
@@ -172,8 +174,8 @@ int KIV_RenderSetScale(KIV_Renderer* renderer, float scale_x, float scale_y) {
 
 void KIV_RenderGetScale(KIV_Renderer* renderer, float* scale_x, float* scale_y) {
   if (!enter(renderer)) return;
-  report(scale_x, renderer->view.scale.x);
-  report(scale_y, renderer->view.scale.y);
+  storeIfWanted(scale_x, renderer->view.scale.x);
+  storeIfWanted(scale_y, renderer->view.scale.y);
 }
 
 int KIV_RenderSetLogicalSize(KIV_Renderer* renderer, int w, int h) {
@@ -190,8 +192,8 @@ int KIV_RenderSetLogicalSize(KIV_Renderer* renderer, int w, int h) {
 
 void KIV_RenderGetLogicalSize(KIV_Renderer* renderer, int* w, int* h) {
   if (!enter(renderer)) return;
-  report(w, renderer->view.logical_w);
-  report(h, renderer->view.logical_h);
+  storeIfWanted(w, renderer->view.logical_w);
+  storeIfWanted(h, renderer->view.logical_h);
 }
 
 int KIV_RenderSetIntegerScale(KIV_Renderer* renderer, KIV_Bool enable) {
@@ -205,13 +207,13 @@ KIV_Bool KIV_RenderGetIntegerScale(KIV_Renderer* renderer) { return enter(render
 void KIV_RenderWindowToLogical(KIV_Renderer* renderer, int window_x, int window_y, float* logical_x, float* logical_y) {
   if (!enter(renderer)) return;
   const View& view = renderer->view;
-  report(logical_x, static_cast<float>((window_x / renderer->dpi_scale.x - view.viewport.x) / view.scale.x));
-  report(logical_y, static_cast<float>((window_y / renderer->dpi_scale.y - view.viewport.y) / view.scale.y));
+  storeIfWanted(logical_x, static_cast<float>((window_x / renderer->dpi_scale.x - view.viewport.x) / view.scale.x));
+  storeIfWanted(logical_y, static_cast<float>((window_y / renderer->dpi_scale.y - view.viewport.y) / view.scale.y));
 }
 
 void KIV_RenderLogicalToWindow(KIV_Renderer* renderer, float logical_x, float logical_y, int* window_x, int* window_y) {
   if (!enter(renderer)) return;
   const View& view = renderer->view;
-  report(window_x, saturate<int>(renderer->dpi_scale.x * (view.viewport.x + view.scale.x * logical_x)));
-  report(window_y, saturate<int>(renderer->dpi_scale.y * (view.viewport.y + view.scale.y * logical_y)));
+  storeIfWanted(window_x, saturate<int>(renderer->dpi_scale.x * (view.viewport.x + view.scale.x * logical_x)));
+  storeIfWanted(window_y, saturate<int>(renderer->dpi_scale.y * (view.viewport.y + view.scale.y * logical_y)));
 }

@@ -41,6 +41,15 @@ TEST(Texture, SettingsReachTheNativeTexture) {
   EXPECT_EQ(canvas.pixels(), Pixels{0x000A141E});
 }
 
+TEST(Texture, DestroyingTheNativeTargetTakesItsOwnerAlong) {
+  const Canvas canvas(1, 1);
+  KIV_Texture* older = canvas.texture(1, {1});
+  KIV_SetRenderTarget(canvas, KIV_CreateTexture(canvas, KIV_PIXELFORMAT_RGB24, KIV_TEXTUREACCESS_TARGET, 1, 1));
+  KIV_DestroyTexture(KIV_GetRenderTarget(canvas));
+  EXPECT_EQ(KIV_GetRenderTarget(canvas), nullptr);
+  EXPECT_EQ(canvas.renderer->textures, older);
+}
+
 TEST(Texture, UpdatesAndLocksWorkInListedAndEmulatedFormats) {
   for (const uint32_t format : {KIV_PIXELFORMAT_ARGB8888, KIV_PIXELFORMAT_BGR24}) {
     for (const KIV_TextureAccess access : {0, 1, 2}) {

@@ -54,10 +54,29 @@ KIV_VECTORIZED void paintBytes(uint8_t* pixels, int count, const ByteRules& rule
   }
 }
 
+template <class Layout>
+void paintFields(uint8_t* pixels, ptrdiff_t count, ChannelRule red, ChannelRule green, ChannelRule blue) {
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    uint8_t* at = pixels + i * Layout::kBytes;
+    const Rgba under = Layout::load(at);
+    Layout::store(at, {red.apply(under.r), green.apply(under.g), blue.apply(under.b)});
+  }
+}
+
+KIV_VECTORIZED void paintHighColor(uint8_t* pixels, int count, KIV_PixelFormatEnum format, ChannelRule red,
+                                   ChannelRule green, ChannelRule blue) {
+  if (format == KIV_PIXELFORMAT_RGB565) {
+    paintFields<Rgb565>(pixels, count, red, green, blue);
+  } else {
+    paintFields<Rgb555>(pixels, count, red, green, blue);
+  }
+}
+
 }  // namespace
 
 Brush::Brush(const KIV_PixelFormat& format, KIV_BlendMode mode, KIV_Color color)
-    : bytes_(format.bytes_per_pixel),
+    : format_(format.format),
+      bytes_(format.bytes_per_pixel),
       channels_{{{format.r_mask, format.r_shift, format.r_loss, colorRule(mode, color.r, color.a)},
                  {format.g_mask, format.g_shift, format.g_loss, colorRule(mode, color.g, color.a)},
                  {format.b_mask, format.b_shift, format.b_loss, colorRule(mode, color.b, color.a)},
@@ -74,6 +93,10 @@ void Brush::paint(uint8_t* pixel) const {
 }
 
 void Brush::paintRow(uint8_t* pixels, int count) const {
+  if (format_ == KIV_PIXELFORMAT_RGB565 || format_ == KIV_PIXELFORMAT_RGB555) {
+    paintHighColor(pixels, count, format_, channels_[0].rule, channels_[1].rule, channels_[2].rule);
+    return;
+  }
   const auto isWholeByte = [](const Channel& channel) { return channel.mask == 0 || channel.loss == 0; };
   if (bytes_ != 4 || !std::ranges::all_of(channels_, isWholeByte)) {
     for (ptrdiff_t i = 0; i < count; ++i) paint(pixels + i * bytes_);

@@ -44,6 +44,7 @@ class Brush {
     ChannelRule rule;
   };
 
+  KIV_PixelFormatEnum format_;
   int bytes_;
   std::array<Channel, 4> channels_;  // Red, green, blue, alpha.
 };

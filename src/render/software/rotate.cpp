@@ -97,8 +97,9 @@ void turnExactly(const KIV_Surface& source, KIV_Surface& result, int turns, Mirr
       std::memcpy(to, from, width * Bytes);
       continue;
     }
-    for (ptrdiff_t x = 0; x < width; ++x)
+    for (ptrdiff_t x = 0; x < width; ++x) {
       storePixel<Bytes>(to + x * Bytes, loadPixel<Bytes>(from + x * walk.column_step));
+    }
   }
 }
 
