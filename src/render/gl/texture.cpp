@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/support/checked.h"
+#include "base/support/out_parameter.h"
 #include "render/rows.h"
 #include "render/scratch.h"
 #include "surface/format.h"
@@ -55,8 +56,8 @@ int uploadRows(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane row
 }
 
 int reportScales(const KIV_Texture* texture, float* widthScale, float* heightScale) {
-  report(widthScale, dataOf(texture).used.x);
-  report(heightScale, dataOf(texture).used.y);
+  storeIfWanted(widthScale, dataOf(texture).used.x);
+  storeIfWanted(heightScale, dataOf(texture).used.y);
   return 0;
 }
 
