@@ -46,6 +46,7 @@ TEST_P(GlDriver, ComposedBlendModesFollowTheExtensions) {
   constexpr auto kAdd = KIV_BLENDOPERATION_ADD;
   constexpr auto kMin = KIV_BLENDOPERATION_MINIMUM;
   constexpr auto kSubtract = KIV_BLENDOPERATION_SUBTRACT;
+  KIV_GL_LoadLibrary(nullptr);  // Once, rather than for every window.
   {
     const Stage stage(GetParam());
     for (const auto& [operation, result] : {std::pair<KIV_BlendOperation, uint32_t>{kSubtract, 0xFF400000},

@@ -270,6 +270,8 @@ TEST_P(Scenes, LookTheSameFromEveryDriver) {
   const Scene& scene = GetParam();
   const Mesa mesa;
   const ScopedHint lines("KIV_RENDER_LINE_METHOD", scene.line_method);
+  const ScopedHint plainSurface("KIV_FRAMEBUFFER_ACCELERATION", "0");
+  KIV_GL_LoadLibrary(nullptr);  // Once, rather than for every window.
   const auto expected = drawEverywhere(scene, "software", false);
   for (const char* driver : {"software", "opengles2", "opengles"}) {
     for (const bool batching : {false, true}) {
