@@ -79,6 +79,31 @@ TEST_P(EitherPump, ReplacesALostContext) {
   });
 }
 
+TEST_F(Lifecycle, EveryRendererSurvivesAPauseAndCanBeReplacedAfterAContextLoss) {
+  runWithWindow(0, [](KIV_Window* window) {
+    for (int driver = 0; driver < KIV_GetNumRenderDrivers(); ++driver) {
+      KIV_Renderer* renderer = KIV_CreateRenderer(window, driver, 0);
+      ASSERT_TRUE(renderer) << KIV_GetError();
+      const auto expectToShow = [&](uint8_t red) {
+        KIV_SetRenderDrawColor(renderer, red, 0x20, driver, 255);
+        KIV_RenderFillRect(renderer, nullptr);
+        KIV_RenderPresent(renderer);
+        EXPECT_EQ(java<int>("Task.pixel", 0, 0), red << 16 | 0x2000 | driver);
+      };
+      expectToShow(0x40);
+      eventsDuring(visitBackground);
+      expectToShow(0x80);
+
+      host::loseGlContexts();
+      EXPECT_EQ(lifecycleOf(eventsDuring(visitBackground)).back(), KIV_RENDER_DEVICE_RESET);
+      KIV_DestroyRenderer(renderer);
+      renderer = KIV_CreateRenderer(window, driver, 0);
+      expectToShow(0xC0);
+      KIV_DestroyRenderer(renderer);
+    }
+  });
+}
+
 TEST_P(EitherPump, WaitsUntilTheApplicationHasSeenThePause) {
   runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window*) {
     java("Task.pause");
