@@ -425,7 +425,8 @@ typedef union KIV_Event {
  * A filter or watcher. It may change the event, push others, and add or delete watchers. As a filter it returns 0 to
  * drop the event; a watcher's result is ignored. It runs on whichever thread pushes, often in the middle of a call that
  * is still using a window: of the events that concern a window, only KIV_WINDOWEVENT_CLOSE may be answered there by
- * destroying it.
+ * destroying it. Likewise a joystick or controller event may be answered there by opening or closing a device, but not
+ * by stopping the joystick subsystem.
  */
 typedef int (*KIV_EventFilter)(void* userdata, KIV_Event* event);
 
