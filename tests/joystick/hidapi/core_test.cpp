@@ -1,7 +1,9 @@
 #include <thread>
 
+#include "joystick/hidapi/device_list.h"
 #include "joystick/hidapi/hidapi_joystick.h"
 #include "joystick/hidapi/hidapi_test.h"
+#include "joystick/hidapi/reports.h"
 
 namespace kiv::test {
 namespace {
@@ -173,6 +175,25 @@ TEST(HidapiCore, TellsOtherDriversWhichPadsItHas) {
   for (const uint16_t product : {0x02ea, 0x02ff, 0x02a1}) EXPECT_TRUE(HIDAPI_HandlesDevice(0x045e, product, 0, ""));
   EXPECT_FALSE(HIDAPI_HandlesDevice(0x045e, 0x028e, 0, ""));
 }
+
+#if __has_feature(address_sanitizer)
+TEST(HidapiCore, TheSanitizerGuardsTheByteAfterEveryReport) {
+  Bench bench("Xbox360");
+  HIDAPI_Device& device = *hidapi::devices()[0];
+  hidapi::Reply<64> reused;
+  for (const size_t size : {0, 1, 13, 8, 64, 63}) {
+    bench.pad.send(Bytes(size, 0x77));
+    bench.pad.setFeature(0x03, Bytes(size, 0x77));
+    const auto feature = hidapi::readFeature<64>(device, 0x03);
+    const auto copy = feature;
+    reused = hidapi::readReport<64>(device);
+    for (const ByteView bytes : {feature.bytes(), copy.bytes(), reused.bytes()}) {
+      EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), Bytes(size, 0x77));
+      EXPECT_TRUE(__asan_address_is_poisoned(bytes.end())) << size;
+    }
+  }
+}
+#endif
 
 TEST(HidapiCore, JoysticksStartWithoutHid) {
   fakeBackend.refuses_init = true;

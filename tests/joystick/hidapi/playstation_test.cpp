@@ -32,6 +32,13 @@ TEST(Ps3, IsWokenUnlessItIsAClone) {
   }
 }
 
+TEST(Ps3, AnEmptyAnswerIsEchoedAsTheQuestion) {
+  const Rig rig;
+  FakePad pad(scriptOf("Ps3", [](PadScript& script) { script.features[0xF5].clear(); }));
+  rig.scan();
+  EXPECT_EQ(rig.output(pad).front(), hex("F5"));
+}
+
 TEST(Ps3, IsLeftAloneWhenItDoesNotAnswer) {
   for (const auto& [feature, name] : {std::pair{0xF2, "0xf2"}, {0xF5, "0xf5"}}) {
     const Rig rig;

@@ -78,6 +78,8 @@ TEST(EveryPad, HasEachButtonOnItsBit) {
   });
 }
 
+// A driver that reads past the count through its view gets zeros, which shows here; one that does so through a pointer
+// is stopped by the address sanitizer.
 TEST(EveryPad, TakesNothingFromBeyondTheEndOfACutReport) {
   forEachOpenSample([](const Sample& sample, Bench& bench) {
     for (const Bytes& whole : sample.active) {
@@ -161,6 +163,29 @@ TEST(EveryPad, SurvivesRunningOutOfMemory) {
     const FailingAllocation failing(allocations + 1);
     useEverything(sample, pad);
     return failing.happened();
+  });
+}
+
+// Makes the n-th of all the bytes that the pad greets and answers with the first to be missing from its report.
+bool cutAtByte(PadScript& script, size_t n) {
+  const auto cut = [&n](Bytes& report) {
+    if (n < report.size()) {
+      report.resize(n);
+      return true;
+    }
+    n -= report.size();
+    return false;
+  };
+  return std::ranges::any_of(script.greeting, cut) ||
+         std::ranges::any_of(script.features, [&](auto& feature) { return cut(feature.second); });
+}
+
+TEST(EveryPad, BearsACutGreetingOrFeatureReport) {
+  forEachMishap([](const Sample& sample, FakePad& pad, int byte) {
+    bool isCut = false;
+    pad.edit([&](PadScript& script) { isCut = cutAtByte(script, byte); });
+    useEverything(sample, pad);
+    return isCut;
   });
 }
 

@@ -42,8 +42,9 @@ std::optional<AxisCalibration> plausibleAxis(int bias, float numerator, int span
 std::optional<Identity> identify(HIDAPI_Device& device, const Generation& generation) {
   constexpr uint8_t kIdentityFeature = 0x03;
   const Identity identity = readFeature<64>(device, kIdentityFeature);
-  if (identity.bytes().size() != generation.identity_size || identity.bytes()[2] != generation.mark)
+  if (identity.bytes().size() != generation.identity_size || identity.bytes()[2] != generation.mark) {
     return std::nullopt;
+  }
   return identity;
 }
 

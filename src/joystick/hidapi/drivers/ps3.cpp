@@ -150,7 +150,8 @@ bool wake(HIDAPI_Device& device) {
   if (readFeature<17>(device, kFirstQuestion).failed()) return cannotRead(kFirstQuestion);
   const auto answer = readFeature<8>(device, kSecondQuestion);
   if (answer.failed()) return cannotRead(kSecondQuestion);
-  if (!isShanWan(device)) writeReport(device, {answer.buffer.data(), 1});
+  const uint8_t echo[] = {answer.bytes().empty() ? kSecondQuestion : answer.bytes()[0]};
+  if (!isShanWan(device)) writeReport(device, echo);
   return true;
 }
 

@@ -31,7 +31,18 @@ constexpr uint8_t kLastBluetoothReport = 0x19;
 
 constexpr size_t kUsbInputSize = 64;
 constexpr size_t kUsbOutputSize = 32;
+
+// Offsets in a full state.
+constexpr size_t kSensorTime = 9;
+constexpr size_t kGyroscope = 12;
+constexpr size_t kAccelerometer = 18;
+constexpr size_t kBattery = 29;
+constexpr size_t kAdapterStatus = 30;
+constexpr size_t kFingers = 34;
 constexpr size_t kStateSize = 42;
+
+constexpr AdapterProbe kAdapterProbe = {
+    .state_size = kStateSize, .counter = kSensorTime, .counter_size = 2, .accelerometer = kAccelerometer};
 
 constexpr Color kPlayerColors[] = {{0, 0, 64}, {64, 0, 0}, {0, 64, 0}, {32, 0, 32}, {2, 1, 0}, {0, 1, 1}, {1, 1, 1}};
 
@@ -80,10 +91,11 @@ void onRumbleHint(Context& pad, const char* value) {
 }
 
 void postSensors(Context& pad, ByteView state) {
-  const uint64_t timestampUs = pad.sensor_clock.advanceTo(state.le<uint16_t>(9)) * 16 / 3;
-  postSensor(pad.joystick, KIV_SENSORTYPE_GYROSCOPE, timestampUs, calibrated(state.sub(12), pad.calibration.gyroscope));
+  const uint64_t timestampUs = pad.sensor_clock.advanceTo(state.le<uint16_t>(kSensorTime)) * 16 / 3;
+  postSensor(pad.joystick, KIV_SENSORTYPE_GYROSCOPE, timestampUs,
+             calibrated(state.sub(kGyroscope), pad.calibration.gyroscope));
   postSensor(pad.joystick, KIV_SENSORTYPE_ACCELEROMETER, timestampUs,
-             calibrated(state.sub(18), pad.calibration.accelerometer));
+             calibrated(state.sub(kAccelerometer), pad.calibration.accelerometer));
 }
 
 void HIDAPI_DriverPS4_HandleStatePacket(Context& pad, ByteView state) {
@@ -94,9 +106,10 @@ void HIDAPI_DriverPS4_HandleStatePacket(Context& pad, ByteView state) {
   postTriggers(pad, state, kSimpleLayout);
   if (state.has(kStateSize)) {
     if (pad.device.is_bluetooth && pad.isSony()) {
-      KIV_PostJoystickBattery(pad.joystick, state[29] & kOnCable ? KIV_JOYSTICKPOWER_WIRED : batteryLevel(state[29]));
+      const uint8_t status = state[kBattery];
+      KIV_PostJoystickBattery(pad.joystick, status & kOnCable ? KIV_JOYSTICKPOWER_WIRED : batteryLevel(status));
     }
-    postFingers(pad, state.sub(34), kTouchpadHeight);
+    postFingers(pad, state.sub(kFingers), kTouchpadHeight);
     if (pad.sensors_on) postSensors(pad, state);
   }
   pad.last_state.store(state.sub(0, kStateSize));
@@ -123,8 +136,8 @@ ByteView stateOf(Context& pad, ByteView report) {
   if (report[0] != kUsbInput) return {};
   const ByteView state = report.sub(1);
   if (state.size() == kSimpleStateSize) return state;
-  if (pad.device.id() == kThirdPartyAdapter && isStale(pad, state, {kStateSize, 9, 2, 18})) return {};
-  return report.has(kUsbInputSize) && !(report[31] & kAdapterIsEmpty) ? state : ByteView();
+  if (pad.device.id() == kThirdPartyAdapter && isStale(pad, state, kAdapterProbe)) return {};
+  return report.has(kUsbInputSize) && !(state[kAdapterStatus] & kAdapterIsEmpty) ? state : ByteView();
 }
 
 // Only a pad on USB answers, and an adapter with a pad.

@@ -41,7 +41,12 @@ constexpr size_t kLeastFullState = 10;
 constexpr size_t kGyroscope = 15;
 constexpr size_t kAccelerometer = 21;
 constexpr size_t kSensorTime = 27;
+constexpr size_t kAltFingers = 31;
+constexpr size_t kFingers = 32;
 constexpr size_t kBattery = 52;
+
+constexpr AdapterProbe kAdapterProbe = {
+    .state_size = kAltFingers + kFingersSize, .counter = 11, .counter_size = 4, .accelerometer = kAccelerometer};
 
 // The microphone button, then the four of the Edge.
 constexpr ButtonBit kExtraButtons[] = {{9, 0x04, extraButton(1)},
@@ -216,7 +221,7 @@ void HIDAPI_DriverPS5_HandleStatePacketCommon(Context& pad, ByteView state) {
 void handleFullState(Context& pad, ByteView state) {
   constexpr float kTouchpadHeight = 1070;
   HIDAPI_DriverPS5_HandleStatePacketCommon(pad, state);
-  postFingers(pad, state.sub(pad.alt_layout ? 31 : 32), kTouchpadHeight);
+  postFingers(pad, state.sub(pad.alt_layout ? kAltFingers : kFingers), kTouchpadHeight);
   if (!pad.alt_layout && state.has(kBattery, 1)) {
     KIV_PostJoystickBattery(pad.joystick,
                             pad.device.is_bluetooth ? batteryLevel(state[kBattery]) : KIV_JOYSTICKPOWER_WIRED);
@@ -246,7 +251,7 @@ bool handleInputReport(Context& pad, ByteView report) {
   const ByteView state = report.sub(1);
   const bool isSimple = state.size() == kSimpleStateSize || report.size() == kBluetoothReportSize;
   if (!isSimple && !state.has(kLeastFullState)) return false;
-  if (pad.is_adapter && isStale(pad, state, {39, 11, 4, kAccelerometer})) return false;
+  if (pad.is_adapter && isStale(pad, state, kAdapterProbe)) return false;
   if (pad.joystick) (isSimple ? handleSimpleState : handleFullState)(pad, state);
   return true;
 }

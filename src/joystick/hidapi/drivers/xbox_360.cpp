@@ -89,8 +89,9 @@ void closePad(HIDAPI_Xbox360Context& pad, KIV_Joystick*) { pad.player_led_hint.c
 
 bool HIDAPI_DriverXbox360_IsSupportedDevice(const Candidate& device) {
   if (device.id() == kPs4PadInXboxMode) return true;
-  if (device.vendor == usb::kNvidia || device.id() == kSecondReceiver || device.id() == usb::kXbox360Receiver)
+  if (device.vendor == usb::kNvidia || device.id() == kSecondReceiver || device.id() == usb::kXbox360Receiver) {
     return false;
+  }
   return device.controller_type == KIV_GAMECONTROLLERTYPE_XBOX360 && device.interface_number <= 0 &&
          device.interface_protocol != usb::kXbox360WirelessProtocol;
 }
