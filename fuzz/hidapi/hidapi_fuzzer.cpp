@@ -45,11 +45,21 @@ class Port {
       case 2: return changeFeature(input);
       case 3: return pad_->send(takeReport(input, sample_->resting));
       case 4: return pad_->send(takeReport(input, sample_->active));
+      case 7: return garbleLater(input);
       default: return pad_->send(sample_->sealed(takeReport(input, sample_->active)));
     }
   }
 
  private:
+  // Only so can the answers within a handshake go wrong.
+  void garbleLater(Input& input) {
+    pad_->edit([&](PadScript& script) {
+      script.on_read = [&input, reads = input.take<uint8_t>() % 16](Bytes& report) mutable {
+        if (reads-- == 0) report = takeReport(input, {report});
+      };
+    });
+  }
+
   void changeFeature(Input& input) {
     const auto id = input.take<uint8_t>();
     const auto known = sample_->script.features.find(id);
@@ -82,8 +92,14 @@ void useJoystick(Input& input, KIV_Joystick*& joystick) {
 }
 
 void setHint(Input& input) {
-  static constexpr const char* kKeys[] = {"KIV_JOYSTICK_HIDAPI", "KIV_JOYSTICK_HIDAPI_COMBINE_JOY_CONS",
-                                          "KIV_JOYSTICK_HIDAPI_PS4_RUMBLE", "KIV_JOYSTICK_HIDAPI_PS5_RUMBLE"};
+  static constexpr const char* kKeys[] = {"KIV_JOYSTICK_HIDAPI",
+                                          "KIV_JOYSTICK_HIDAPI_COMBINE_JOY_CONS",
+                                          "KIV_JOYSTICK_HIDAPI_PS4_RUMBLE",
+                                          "KIV_JOYSTICK_HIDAPI_PS5_RUMBLE",
+                                          "KIV_JOYSTICK_HIDAPI_JOY_CONS",
+                                          "KIV_JOYSTICK_HIDAPI_VERTICAL_JOY_CONS",
+                                          "KIV_JOYSTICK_HIDAPI_JOYCON_HOME_LED",
+                                          "KIV_GAMECONTROLLER_USE_BUTTON_LABELS"};
   const char* key = input.pick(kKeys);
   KIV_SetHint(key, input.flag() ? "1" : "0");
 }

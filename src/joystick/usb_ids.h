@@ -36,10 +36,14 @@ inline constexpr DeviceId kJoyConPair = deviceId(kNintendo, 0x2008);
 inline constexpr DeviceId kJoyConGrip = deviceId(kNintendo, 0x200e);
 inline constexpr DeviceId kLuna = deviceId(kAmazon, 0x0419);
 inline constexpr DeviceId kLunaBluetooth = deviceId(kAmazonBluetooth, 0x0419);
+inline constexpr DeviceId kOnlineGenesis = deviceId(kNintendo, 0x201e);
+inline constexpr DeviceId kOnlineN64 = deviceId(kNintendo, 0x2019);
+inline constexpr DeviceId kOnlineSnes = deviceId(kNintendo, 0x2017);
 inline constexpr DeviceId kShieldV103 = deviceId(kNvidia, 0x7210);
 inline constexpr DeviceId kShieldV104 = deviceId(kNvidia, 0x7214);
 inline constexpr DeviceId kStadia = deviceId(kGoogle, 0x9400);
 inline constexpr DeviceId kSteamVirtualGamepad = deviceId(kValve, 0x11ff);
+inline constexpr DeviceId kSwitchPro = deviceId(kNintendo, 0x2009);
 inline constexpr DeviceId kXbox360Receiver = deviceId(kMicrosoft, 0x0719);
 
 // A platform may list a pad under one of these instead of its own.

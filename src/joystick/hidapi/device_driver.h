@@ -43,6 +43,12 @@ struct OnContext<Function> {
 template <auto Function>
 inline constexpr auto onContext = &detail::OnContext<Function>::call;
 
+// An IsSupportedDevice that takes a whole family.
+template <KIV_GameControllerType kType>
+bool isOfType(const Candidate& device) {
+  return device.controller_type == kType;
+}
+
 // A GetCapabilities that is the same for all of a driver's devices.
 template <uint32_t kCapabilities>
 uint32_t always(HIDAPI_Device&, KIV_Joystick*) {
@@ -77,10 +83,20 @@ struct HIDAPI_DeviceDriver {
 };
 
 extern const HIDAPI_DeviceDriver HIDAPI_DriverCombined;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverGameCube;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverJoyCons;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverLuna;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverNintendoClassic;
 extern const HIDAPI_DeviceDriver HIDAPI_DriverPS3;
 extern const HIDAPI_DeviceDriver HIDAPI_DriverPS3ThirdParty;
 extern const HIDAPI_DeviceDriver HIDAPI_DriverPS4;
 extern const HIDAPI_DeviceDriver HIDAPI_DriverPS5;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverShield;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverStadia;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverSteam;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverSteamDeck;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverSwitch;
+extern const HIDAPI_DeviceDriver HIDAPI_DriverWii;
 extern const HIDAPI_DeviceDriver HIDAPI_DriverXbox360;
 extern const HIDAPI_DeviceDriver HIDAPI_DriverXbox360W;
 extern const HIDAPI_DeviceDriver HIDAPI_DriverXboxOne;

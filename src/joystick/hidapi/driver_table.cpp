@@ -12,13 +12,23 @@ namespace {
 
 // In the order in which they are asked.
 constexpr std::array HIDAPI_DeviceDrivers = {
-    &HIDAPI_DriverPS3,            //
-    &HIDAPI_DriverPS3ThirdParty,  //
-    &HIDAPI_DriverPS4,            //
-    &HIDAPI_DriverPS5,            //
-    &HIDAPI_DriverXbox360,        //
-    &HIDAPI_DriverXbox360W,       //
-    &HIDAPI_DriverXboxOne,        //
+    &HIDAPI_DriverGameCube,         //
+    &HIDAPI_DriverLuna,             //
+    &HIDAPI_DriverShield,           //
+    &HIDAPI_DriverPS3,              //
+    &HIDAPI_DriverPS3ThirdParty,    //
+    &HIDAPI_DriverPS4,              //
+    &HIDAPI_DriverPS5,              //
+    &HIDAPI_DriverStadia,           //
+    &HIDAPI_DriverSteam,            //
+    &HIDAPI_DriverSteamDeck,        //
+    &HIDAPI_DriverNintendoClassic,  //
+    &HIDAPI_DriverJoyCons,          //
+    &HIDAPI_DriverSwitch,           //
+    &HIDAPI_DriverWii,              //
+    &HIDAPI_DriverXbox360,          //
+    &HIDAPI_DriverXbox360W,         //
+    &HIDAPI_DriverXboxOne,          //
 };
 
 constinit std::array<bool, HIDAPI_DeviceDrivers.size()> enabled{};

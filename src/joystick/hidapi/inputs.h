@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/support/bytes.h"
+#include "base/support/saturate.h"
 #include "joystick/driver.h"
 
 constexpr float HIDAPI_RemapValue(float value, float from_min, float from_max, float to_min, float to_max) {
@@ -73,6 +74,38 @@ struct AxisByte {
 constexpr int16_t axisFromByte(uint8_t value) { return static_cast<int16_t>(value * 257 - 32768); }
 constexpr int16_t axisFromWord(uint16_t value) { return static_cast<int16_t>(value - 32768); }
 constexpr int16_t axisFromSwitch(bool pressed) { return pressed ? INT16_MAX : INT16_MIN; }
+
+// Spreads `min` to `max`, which must differ, over the whole axis.
+constexpr int16_t axisFromRange(int value, int min, int max) {
+  return saturate<int16_t>(HIDAPI_RemapValue(static_cast<float>(value), static_cast<float>(min),
+                                             static_cast<float>(max), INT16_MIN, INT16_MAX));
+}
+
+// The travel of a stick whose true limits are not known. It starts too narrow and widens to every reading.
+struct RunningRange {
+  int min = 0;
+  int max = 0;
+
+  bool empty() const { return min == max; }
+  void widen(int value) { *this = {std::min(min, value), std::max(max, value)}; }
+  int16_t toAxis(int value) {
+    widen(value);
+    return empty() ? 0 : axisFromRange(value, min, max);
+  }
+};
+
+// The least reading that counts as each level.
+struct BatteryScale {
+  int low;
+  int medium;
+  int full;
+};
+
+constexpr KIV_JoystickPowerLevel gradeBattery(int reading, const BatteryScale& scale) {
+  if (reading >= scale.full) return KIV_JOYSTICKPOWER_FULL;
+  if (reading >= scale.medium) return KIV_JOYSTICKPOWER_MEDIUM;
+  return reading >= scale.low ? KIV_JOYSTICKPOWER_LOW : KIV_JOYSTICKPOWER_EMPTY;
+}
 
 inline void post(KIV_Joystick* joystick, Button button, bool pressed) {
   KIV_PostJoystickButton(joystick, static_cast<uint8_t>(button), pressed);

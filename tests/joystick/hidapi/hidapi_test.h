@@ -25,6 +25,23 @@ inline std::string takeComingsAndGoings() {
   return text;
 }
 
+// The reports of these texts, each padded to `size`.
+inline Reports reports(std::initializer_list<std::string_view> texts, size_t size = 0) {
+  Reports list;
+  for (const std::string_view text : texts) list.push_back(hex(text, size));
+  return list;
+}
+
+// The timestamps of one sensor's queued events. Empties the queue.
+inline std::vector<uint64_t> takeSensorTimes(KIV_SensorType sensor) {
+  std::vector<uint64_t> times;
+  for (const KIV_Event& event : takeEvents()) {
+    if (event.type == KIV_CONTROLLERSENSORUPDATE && event.controller_sensor.sensor == sensor)
+      times.push_back(event.controller_sensor.timestamp_us);
+  }
+  return times;
+}
+
 // A rig with one pad, open as a game controller.
 struct Bench : Rig {
   explicit Bench(const PadScript& script) : pad(script), joystick(open()) { EXPECT_TRUE(joystick) << KIV_GetError(); }

@@ -90,8 +90,8 @@ TEST(Rumble, PadsComeAndGoWhileRumbleAndHintsAreInFlight) {
   unleashOutput();
   const std::jthread settings([](const std::stop_token& stop) {
     for (bool on = false; !stop.stop_requested(); on = !on) {
-      for (const char* key :
-           {"XBOX_ONE_HOME_LED", "XBOX_360_PLAYER_LED", "PS4_RUMBLE", "PS5_RUMBLE", "PS5_PLAYER_LED"}) {
+      for (const char* key : {"XBOX_ONE_HOME_LED", "XBOX_360_PLAYER_LED", "PS4_RUMBLE", "PS5_RUMBLE", "PS5_PLAYER_LED",
+                              "WII_PLAYER_LED"}) {
         KIV_SetHint((std::string("KIV_JOYSTICK_HIDAPI_") + key).c_str(), on ? "1" : "0");
         std::this_thread::yield();
       }
@@ -108,10 +108,11 @@ TEST(Rumble, PadsComeAndGoWhileRumbleAndHintsAreInFlight) {
         KIV_JoystickUpdate();
       }
       takeEvents();
+      const std::string allLeave(KIV_NumJoysticks(), '-');
       pad.unplug();
       hidapi::requestScan();
       KIV_JoystickUpdate();
-      EXPECT_EQ(takeComingsAndGoings(), "-") << sample.label;
+      EXPECT_EQ(takeComingsAndGoings(), allLeave) << sample.label;
       EXPECT_FALSE(KIV_JoystickGetAttached(joystick));
     }
   }

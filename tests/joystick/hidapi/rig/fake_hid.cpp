@@ -18,6 +18,7 @@ struct FakePad::State {
   std::string path;
   bool plugged = true;
   int calls_left = -1;
+  bool idle = false;  // The last call was a read that found nothing.
   int handles = 0;
   int open_attempts = 0;
   std::deque<Bytes> input;
@@ -26,6 +27,7 @@ struct FakePad::State {
 
   // Counts a call, and tells whether the device is still there for it.
   bool serves() {
+    idle = false;
     if (calls_left >= 0 && calls_left-- == 0) plugged = false;
     return plugged;
   }
@@ -79,6 +81,7 @@ void FakePad::unplug() {
 void FakePad::unplugAfter(int calls) {
   const Lock lock(mutex);
   state_->calls_left = calls;
+  state_->idle = false;
 }
 
 bool FakePad::isPlugged() const {
@@ -190,12 +193,15 @@ void PLATFORM_hid_close(hid_device_handle* handle) {
 int PLATFORM_hid_read_timeout(hid_device_handle* handle, uint8_t* data, size_t length, int milliseconds) {
   FakePad::State& device = *handle->device;
   std::unique_lock lock(mutex);
-  if (!device.serves()) return -1;
+  const bool stillIdle = device.idle && device.input.empty() && device.calls_left != 0;
+  if (!(stillIdle ? device.plugged : device.serves())) return -1;
   if (device.input.empty()) {
+    device.idle = true;
     lock.unlock();
     if (milliseconds > 0) KIV_Delay(milliseconds);
     return 0;
   }
+  if (device.script.on_read) device.script.on_read(device.input.front());
   const int count = deliver(device.input.front(), data, length);
   device.input.pop_front();
   return count;

@@ -35,6 +35,7 @@ struct PadScript {
   std::function<void(FakePad&, const Bytes&)> on_write;
   std::function<void(FakePad&, const Bytes&)> on_send_feature;
   std::function<void(FakePad&, uint8_t id)> on_get_feature;  // Before the answer is looked up.
+  std::function<void(Bytes&)> on_read;  // May change a report, answers included, on its way to the driver.
 };
 
 // A device, plugged in from its construction on. Any thread may use it.
@@ -46,7 +47,7 @@ class FakePad {
 
   // It leaves the enumeration, and every call on its handle fails.
   void unplug();
-  void unplugAfter(int calls);  // Opens, reads, writes and feature reports.
+  void unplugAfter(int calls);  // Opens, reads, writes and feature reports. Empty reads in a row count as one.
   bool isPlugged() const;
   bool isOpen() const;
   int openAttempts() const;

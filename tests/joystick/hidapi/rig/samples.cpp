@@ -8,8 +8,7 @@ namespace {
 
 // The fuzz corpus picks samples by number, so new families go last.
 constexpr std::vector<Sample> (*kFamilies[])() = {
-    xboxSamples,
-    playStationSamples,
+    xboxSamples, playStationSamples, switchSamples, wiiSamples, gameCubeSamples, valveSamples, streamingSamples,
 };
 
 }  // namespace

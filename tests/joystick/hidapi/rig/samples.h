@@ -40,7 +40,12 @@ struct Sample {
 const std::vector<Sample>& samples();
 const Sample& sample(std::string_view label);
 
+std::vector<Sample> gameCubeSamples();
 std::vector<Sample> playStationSamples();
+std::vector<Sample> streamingSamples();
+std::vector<Sample> switchSamples();
+std::vector<Sample> valveSamples();
+std::vector<Sample> wiiSamples();
 std::vector<Sample> xboxSamples();
 
 // With its last four bytes made the CRC of a PlayStation pad's Bluetooth input or output.
