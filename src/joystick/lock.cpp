@@ -26,7 +26,9 @@ class KIV_JoystickLock {
   }
 
   void unlock(int levels) {
-    if (!held() || (depth_ -= levels) > 0) return;
+    if (!held()) return;
+    depth_ -= levels;
+    if (depth_ > 0) return;
     owner_.store(pthread_t{}, std::memory_order_relaxed);
     mutex_.unlock();
   }
