@@ -69,13 +69,13 @@ std::set<std::string> sweep(bool (*live)(), FailingAllocation::Extent extent) {
 TEST(Exhaustion, IsReportedByEverySubsystem) {
   const ScopedEnv video("KIV_VIDEODRIVER", "dummy"), audio("KIV_AUDIODRIVER", "dummy");
   const auto live = [] { return KIV_Init(KIV_INIT_EVERYTHING) == 0 && draw() && play() && steer(); };
-  for (const auto extent : {FailingAllocation::kOnce, FailingAllocation::kFromThenOn}) {
-    EXPECT_THAT(sweep(live, extent),
-                testing::UnorderedElementsAre(
-                    kOutOfMemory, "dummy not available", "Couldn't find matching render driver",
-                    "Couldn't create mixer lock", "Couldn't create audio buffer queue",
-                    "Couldn't create audio thread startup semaphore", "Couldn't create audio thread"));
-  }
+  std::set<std::string> errors = sweep(live, FailingAllocation::kOnce);
+  errors.merge(sweep(live, FailingAllocation::kFromThenOn));
+  EXPECT_THAT(errors,
+              testing::UnorderedElementsAre(kOutOfMemory, "dummy not available", "Couldn't find matching render driver",
+                                            "Couldn't create mixer lock", "Couldn't create audio buffer queue",
+                                            "Couldn't create audio thread startup semaphore",
+                                            "Couldn't create audio thread", "Couldn't find mapping for device (0)"));
 }
 
 #ifdef KIV_HOST_GL
