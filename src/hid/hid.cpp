@@ -2,12 +2,12 @@
 
 #include "KIV_hid.h"
 #include "KIV_iconv.h"
-#include "KIV_string.h"
 #include "base/support/failure.h"
 #include "base/support/lock.h"
 #include "base/support/open_list.h"
 #include "base/timer/deadline.h"
 #include "hid/backend.h"
+#include "hid/device_info.h"
 
 static_assert(sizeof(hid_device_info) == 80);
 
@@ -37,24 +37,6 @@ constinit State state;
 
 // The reference that this takes is dropped only by the application's next KIV_hid_exit.
 bool ensureStarted() { return state.init_count > 0 || KIV_hid_init() == 0; }
-
-template <class Char>
-bool copyText(Char*& to, const Char* from, Char* (*duplicate)(const Char*)) {
-  to = from ? duplicate(from) : nullptr;
-  return to || !from;
-}
-
-// On failure `to` holds the texts that could be copied, and none of the back end's.
-bool copyInfo(hid_device_info& to, const hid_device_info& from) {
-  to = from;
-  to.next = nullptr;
-  bool whole = copyText(to.path, from.path, KIV_strdup);
-  for (auto text :
-       {&hid_device_info::serial_number, &hid_device_info::manufacturer_string, &hid_device_info::product_string}) {
-    whole &= copyText(to.*text, from.*text, KIV_wcsdup);
-  }
-  return whole;
-}
 
 KIV_hid_device* adopt(hid_device_handle* handle) {
   if (!handle) return nullptr;
@@ -124,24 +106,14 @@ hid_device_info* KIV_hid_enumerate(uint16_t vendor_id, uint16_t product_id) {
   hid_device_info* copies = nullptr;
   hid_device_info** link = &copies;
   for (const hid_device_info* info = found.get(); info; info = info->next) {
-    *link = kiv::make<hid_device_info>().release();
-    if (!*link || !copyInfo(**link, *info)) {
+    *link = kiv::hid::copyInfo(*info).release();
+    if (!*link) {
       KIV_hid_free_enumeration(copies);
       return kiv::outOfMemory();
     }
     link = &(*link)->next;
   }
   return copies;
-}
-
-void KIV_hid_free_enumeration(hid_device_info* devices) {
-  while (devices) {
-    KIV_free(devices->path);
-    KIV_free(devices->serial_number);
-    KIV_free(devices->manufacturer_string);
-    KIV_free(devices->product_string);
-    KIV_free(std::exchange(devices, devices->next));
-  }
 }
 
 KIV_hid_device* KIV_hid_open(uint16_t vendor_id, uint16_t product_id, const wchar_t* serial_number) {

@@ -165,6 +165,7 @@ TEST_F(Wait, FollowsTheDriversAnswer) {
   EXPECT_EQ(takeCalls(), Lines{"-1"});
 
   answer = 0;  // Waits in slices, so as to notice new joysticks.
+  const ScopedHint no_arrival("KIV_ACCELEROMETER_AS_JOYSTICK", "0");
   ASSERT_EQ(KIV_Init(KIV_INIT_JOYSTICK), 0);
   EXPECT_EQ(KIV_WaitEvent(&event), 1);
   EXPECT_EQ(takeCalls(), (Lines{"3000", "3000"}));

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "android/natives.h"
 #include "haptic/backend.h"
 #include "support/test.h"
 
@@ -77,6 +78,10 @@ void KIV_SYS_HapticDestroyEffect(KIV_Haptic* haptic, KIV_HapticEffectSlot* slot)
   slot->backend_data = nullptr;
   call("destroy", haptic, slot);
 }
+
+// The bridge registers these.
+jint KIV_NATIVE(KIVControllerManager, nativeAddHaptic)(JNIEnv*, jclass, jint, jstring) { return -1; }
+jint KIV_NATIVE(KIVControllerManager, nativeRemoveHaptic)(JNIEnv*, jclass, jint) { return -1; }
 
 namespace kiv::test {
 namespace {

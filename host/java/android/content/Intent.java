@@ -29,6 +29,11 @@ public class Intent {
     return data;
   }
 
+  /** There is only one application. */
+  public Intent setPackage(String packageName) {
+    return this;
+  }
+
   public Intent putExtra(String name, int value) {
     extras.put(name, value);
     return this;

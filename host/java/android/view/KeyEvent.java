@@ -6,15 +6,38 @@ public class KeyEvent extends InputEvent {
   public static final int ACTION_UP = 1;
 
   public static final int KEYCODE_BACK = 4;
+  public static final int KEYCODE_DPAD_UP = 19;
+  public static final int KEYCODE_DPAD_DOWN = 20;
+  public static final int KEYCODE_DPAD_LEFT = 21;
+  public static final int KEYCODE_DPAD_RIGHT = 22;
+  public static final int KEYCODE_DPAD_CENTER = 23;
   public static final int KEYCODE_VOLUME_UP = 24;
   public static final int KEYCODE_VOLUME_DOWN = 25;
   public static final int KEYCODE_A = 29;
   public static final int KEYCODE_Z = 54;
   public static final int KEYCODE_ENTER = 66;
   public static final int KEYCODE_DEL = 67;
+  public static final int KEYCODE_MENU = 82;
+  public static final int KEYCODE_BUTTON_A = 96;
+  public static final int KEYCODE_BUTTON_B = 97;
+  public static final int KEYCODE_BUTTON_C = 98;
+  public static final int KEYCODE_BUTTON_X = 99;
+  public static final int KEYCODE_BUTTON_Y = 100;
+  public static final int KEYCODE_BUTTON_Z = 101;
+  public static final int KEYCODE_BUTTON_L1 = 102;
+  public static final int KEYCODE_BUTTON_R1 = 103;
+  public static final int KEYCODE_BUTTON_L2 = 104;
+  public static final int KEYCODE_BUTTON_R2 = 105;
+  public static final int KEYCODE_BUTTON_THUMBL = 106;
+  public static final int KEYCODE_BUTTON_THUMBR = 107;
+  public static final int KEYCODE_BUTTON_START = 108;
+  public static final int KEYCODE_BUTTON_SELECT = 109;
+  public static final int KEYCODE_BUTTON_MODE = 110;
   public static final int KEYCODE_ESCAPE = 111;
   public static final int KEYCODE_FORWARD = 125;
   public static final int KEYCODE_VOLUME_MUTE = 164;
+  public static final int KEYCODE_BUTTON_1 = 188;
+  public static final int KEYCODE_BUTTON_16 = 203;
 
   public static final int META_CTRL_ON = 0x1000;
 

@@ -21,6 +21,16 @@ public final class MotionEvent extends InputEvent {
   public static final int AXIS_PRESSURE = 2;
   public static final int AXIS_VSCROLL = 9;
   public static final int AXIS_HSCROLL = 10;
+  public static final int AXIS_Z = 11;
+  public static final int AXIS_RX = 12;
+  public static final int AXIS_RY = 13;
+  public static final int AXIS_RZ = 14;
+  public static final int AXIS_HAT_X = 15;
+  public static final int AXIS_HAT_Y = 16;
+  public static final int AXIS_LTRIGGER = 17;
+  public static final int AXIS_RTRIGGER = 18;
+  public static final int AXIS_GAS = 22;
+  public static final int AXIS_BRAKE = 23;
 
   public static final int TOOL_TYPE_FINGER = 1;
   public static final int TOOL_TYPE_MOUSE = 3;

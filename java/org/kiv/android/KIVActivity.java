@@ -47,6 +47,7 @@ public class KIVActivity extends Activity {
   private KIVCursors cursors;
   private KIVPermissions permissions;
   private KIVMessageBoxes messageBoxes;
+  private HIDDeviceManager hidDevices;
   private Locale locale;
 
   /** The native libraries to load, in order. The last one holds the entry function. */
@@ -93,6 +94,7 @@ public class KIVActivity extends Activity {
     nativeSetupJNI();
     KIVAudioManager.setUp(this);
     KIVControllerManager.setUp(this);
+    hidDevices = new HIDDeviceManager(this);
   }
 
   private boolean loadLibraries() {
@@ -162,9 +164,11 @@ public class KIVActivity extends Activity {
     // The application cannot end while it waits for an answer from the user.
     permissions.close();
     messageBoxes.close();
+    hidDevices.refuseRequests();
     application.quit();
     accelerometer.stop();
     clipboard.close();
+    hidDevices.close();
     KIVControllerManager.tearDown();
     KIVAudioManager.tearDown();
     nativeQuit();
