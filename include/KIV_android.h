@@ -63,7 +63,8 @@ KIV_API KIV_Bool KIV_AndroidRequestPermission(const char* permission);
 
 /**
  * Shows a UTF-8 message for a short (`duration` 0) or a long (1) time. `gravity` is a value of `android.view.Gravity`,
- * from which the offsets count, or -1 for the usual place. Returns 0, or -1 on failure.
+ * from which the offsets count, or -1 for the usual place, which is the only one from API level 30 on. Returns 0, or
+ * -1 on failure.
  */
 KIV_API int KIV_AndroidShowToast(const char* message, int duration, int gravity, int x_offset, int y_offset);
 

@@ -136,6 +136,9 @@ TEST_F(Input, TheSoftKeyboardTypesAndCorrects) {
     java("User.compose", "\u00E9\U0001F600");
     java("User.commit", "\u00E9\U0001F601");
     EXPECT_THAT(takeKeys(), ElementsAre("'\u00E9\U0001F600'", "+Backspace", "-Backspace", "'\U0001F601'"));
+
+    java("User.delete", 2);
+    EXPECT_THAT(takeKeys(), ElementsAre("+Backspace", "-Backspace"));
   });
 }
 
@@ -171,6 +174,16 @@ TEST_F(Input, TheSoftKeyboardComesAndGoes) {
     java("User.pressSoftKey", kEnter);
     EXPECT_THAT(takeKeys(), IsEmpty());
     EXPECT_FALSE(shown());
+  });
+}
+
+TEST_F(Input, TheSoftKeyboardComesOnceTheWindowHasTheFocus) {
+  runWithWindow(0, [](KIV_Window*) {
+    java("Task.setFocus", false);
+    java<bool>("KIVActivity.showTextInput", 1, 2, 3, 4);
+    EXPECT_EQ(takeJournal(), "");
+    java("Task.setFocus", true);
+    EXPECT_EQ(takeJournal(), "keyboard 1 2 3 4");
   });
 }
 

@@ -149,6 +149,10 @@ TEST_F(Services, TurnsNoticesIntoEvents) {
     const Started events(KIV_INIT_EVENTS);
     java("Task.runLowOnMemory");
     awaitEvent(KIV_APP_LOWMEMORY);
+    java("Task.trimMemory", 20);  // Only says that the activity is hidden.
+    EXPECT_FALSE(KIV_HasEvent(KIV_APP_LOWMEMORY));
+    java("Task.trimMemory", 40);
+    awaitEvent(KIV_APP_LOWMEMORY);
     java("Task.open", "file:///saves/\U0001F4BE");
     EXPECT_EQ(String::adopt(awaitEvent(KIV_DROPFILE).drop.file).view(), "/saves/\U0001F4BE");
     awaitEvent(KIV_DROPCOMPLETE);
@@ -191,14 +195,14 @@ TEST_F(Services, ShowsMessageBoxes) {
   runApplication([&] {
     KIV_MessageBoxData box = {0, nullptr, "Title", "Sure?", 3, kButtons, nullptr};
     EXPECT_EQ(show(box, [] { java("User.click", "\U0001F937"); }), 20);
-    EXPECT_EQ(takeJournal(), "dialog Title [Sure?, [Yes, \U0001F937, No]]");
+    EXPECT_EQ(takeJournal(), "dialog Title [[Sure?, [Yes, \U0001F937, No]]]");
     EXPECT_EQ(show(box, [] { java("User.press", 4); }), 30);
 
     const KIV_MessageBoxColorScheme colors = {{{0x12, 0x34, 0x56}}};
     box.flags = KIV_MESSAGEBOX_BUTTONS_REVERSED;
     box.color_scheme = &colors;
     EXPECT_EQ(show(box, [] { java("User.press", 66); }), 10);
-    EXPECT_THAT(takeJournal(), HasSubstr("background ff123456\ndialog Title [Sure?, [No, \U0001F937, Yes]]"));
+    EXPECT_THAT(takeJournal(), HasSubstr("background ff123456\ndialog Title [[Sure?, [No, \U0001F937, Yes]]]"));
 
     box.button_count = 0;
     EXPECT_EQ(show(box, [] { java("User.press", 4); }), -1);

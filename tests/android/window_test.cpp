@@ -72,6 +72,8 @@ TEST_F(Window, AsksTheActivityForTitleStyleAndScreenSaver) {
 
     EXPECT_EQ(KIV_SetWindowFullscreen(window, KIV_WINDOW_FULLSCREEN_DESKTOP), 0);
     EXPECT_EQ(takeJournal(), "fullscreen true");
+    for (const bool focused : {false, true}) java("Task.setFocus", focused);
+    EXPECT_THAT(takeJournal(), HasSubstr("fullscreen true"));
     KIV_DestroyWindow(window);
     EXPECT_THAT(takeJournal(), testing::Not(HasSubstr("fullscreen")));
   });

@@ -14,6 +14,8 @@ import org.kiv.host.Journal;
 import org.kiv.host.Task;
 
 public class Activity extends Context {
+  public static final int TRIM_MEMORY_BACKGROUND = 40;
+
   private final Window window = new Window(this);
 
   protected void onCreate(Bundle savedInstanceState) {}
@@ -23,6 +25,7 @@ public class Activity extends Context {
   protected void onDestroy() {}
   public void onWindowFocusChanged(boolean hasFocus) {}
   public void onLowMemory() {}
+  public void onTrimMemory(int level) {}
   public void onConfigurationChanged(Configuration configuration) {}
   public void onRequestPermissionsResult(int requestCode, String[] permissions, int[] results) {}
 

@@ -25,6 +25,7 @@ public class View {
   }
 
   public static View hostFocused;
+  public static boolean hostWindowFocused;
   public static boolean hostPointerCaptured;
 
   private ViewGroup.LayoutParams layoutParams;
@@ -72,6 +73,10 @@ public class View {
 
   public void setFocusableInTouchMode(boolean focusable) {
     this.focusable = focusable;
+  }
+
+  public void setDefaultFocusHighlightEnabled(boolean enabled) {
+    Device.requireLevel(26);
   }
 
   public final boolean requestFocus() {

@@ -6,6 +6,7 @@ import android.content.Context;
 import android.content.Intent;
 import android.content.res.Configuration;
 import android.net.Uri;
+import android.os.Build;
 import android.os.Bundle;
 import android.os.Handler;
 import android.os.Looper;
@@ -49,6 +50,7 @@ public class KIVActivity extends Activity {
   private KIVMessageBoxes messageBoxes;
   private HIDDeviceManager hidDevices;
   private Locale locale;
+  private boolean fullscreen;
 
   /** The native libraries to load, in order. The last one holds the entry function. */
   protected String[] getLibraries() {
@@ -122,6 +124,11 @@ public class KIVActivity extends Activity {
     layout.addView(surfaceView);
     layout.addView(textInput, new FrameLayout.LayoutParams(1, 1));
     setContentView(layout);
+    if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.O) {
+      // The system would veil the focused view in grey from the first press of a key or a controller's button.
+      surfaceView.setDefaultFocusHighlightEnabled(false);
+      textInput.setDefaultFocusHighlightEnabled(false);
+    }
     surfaceView.requestFocus();
   }
 
@@ -185,14 +192,35 @@ public class KIVActivity extends Activity {
     if (current != this)
       return;
     if (hasFocus)
-      cursors.restoreCapture();
+      restoreFocusedState();
     nativeFocusChanged(hasFocus);
+  }
+
+  /** A window without the focus loses these three, and its requests for them are ignored. */
+  private void restoreFocusedState() {
+    cursors.restoreCapture();
+    if (fullscreen)
+      setFullscreen(true);
+    post(textInput::restoreKeyboard); // The input method hears of the focus only after the activity has.
+  }
+
+  private void setFullscreen(boolean fullscreen) {
+    this.fullscreen = fullscreen;
+    KIVScreen.setFullscreen(this, fullscreen);
   }
 
   @Override
   public void onLowMemory() {
     super.onLowMemory();
     if (current == this)
+      nativeLowMemory();
+  }
+
+  /** From level 34 on the system no longer calls {@link #onLowMemory}. */
+  @Override
+  public void onTrimMemory(int level) {
+    super.onTrimMemory(level);
+    if (current == this && level >= TRIM_MEMORY_BACKGROUND)
       nativeLowMemory();
   }
 
@@ -334,7 +362,7 @@ public class KIVActivity extends Activity {
   }
 
   static void setWindowStyle(boolean fullscreen) {
-    postToCurrent(activity -> KIVScreen.setFullscreen(activity, fullscreen));
+    postToCurrent(activity -> activity.setFullscreen(fullscreen));
   }
 
   static void setOrientation(int width, int height, boolean resizable, String hint) {

@@ -7,6 +7,9 @@ package org.kiv.android;
 final class KIVApplicationThread {
   private static final long QUIT_REMINDER_MILLIS = 2000;
 
+  /** What a main() gets elsewhere. Android's threads have an eighth of it. */
+  private static final long STACK_BYTES = 8 << 20;
+
   private final KIVActivity activity;
   private Thread thread;
   private boolean resumed;
@@ -46,11 +49,12 @@ final class KIVApplicationThread {
     String library = activity.getMainLibrary();
     String function = activity.getMainFunction();
     String[] arguments = activity.getArguments();
-    thread = new Thread(() -> {
+    Runnable main = () -> {
       KIVActivity.nativeRunMain(library, function, arguments);
       returned = true;
       activity.post(activity::finish);
-    }, "KIVApplication");
+    };
+    thread = new Thread(null, main, "KIVApplication", STACK_BYTES);
     thread.start();
   }
 

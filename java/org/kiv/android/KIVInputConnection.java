@@ -14,6 +14,9 @@ final class KIVInputConnection extends BaseInputConnection {
   /** What has been typed of the word that the keyboard may still replace. */
   private String composing = "";
 
+  /** What has been typed before that word, as far as it is sure to be still there. */
+  private final StringBuilder committed = new StringBuilder();
+
   KIVInputConnection(View view) {
     super(view, true);
   }
@@ -30,6 +33,7 @@ final class KIVInputConnection extends BaseInputConnection {
 
   @Override
   public boolean finishComposingText() {
+    committed.append(composing);
     composing = "";
     return true;
   }
@@ -39,14 +43,26 @@ final class KIVInputConnection extends BaseInputConnection {
     return setComposingText(text, newCursorPosition) && finishComposingText();
   }
 
+  /** The keyboard counts UTF-16 units, of which an emoji has two, whereas a backspace erases a whole character. */
   @Override
   public boolean deleteSurroundingText(int beforeLength, int afterLength) {
+    int known = Math.max(0, Math.min(beforeLength, committed.length()));
+    int start = committed.length() - known;
+    erase(committed.codePointCount(start, committed.length()) + beforeLength - known);
+    committed.setLength(start);
+    return true;
+  }
+
+  @Override
+  public boolean deleteSurroundingTextInCodePoints(int beforeLength, int afterLength) {
     erase(beforeLength);
+    committed.setLength(0);
     return true;
   }
 
   @Override
   public boolean sendKeyEvent(KeyEvent event) {
+    committed.setLength(0); // A key may do anything to the text.
     if (event.getKeyCode() != KeyEvent.KEYCODE_ENTER)
       return super.sendKeyEvent(event);
     if (event.getAction() == KeyEvent.ACTION_DOWN)

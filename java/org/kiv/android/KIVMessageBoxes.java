@@ -7,6 +7,7 @@ import android.view.KeyEvent;
 import android.view.View;
 import android.widget.Button;
 import android.widget.LinearLayout;
+import android.widget.ScrollView;
 import android.widget.TextView;
 import java.util.ArrayList;
 import java.util.List;
@@ -76,9 +77,12 @@ final class KIVMessageBoxes {
     }
 
     void show(String title, String message, String[] texts) {
+      // A long message would push the buttons off the screen, and they are the only way out.
+      ScrollView scroller = new ScrollView(activity);
+      scroller.addView(content(message, texts));
       dialog = new AlertDialog.Builder(activity)
                    .setTitle(title)
-                   .setView(content(message, texts))
+                   .setView(scroller)
                    .setCancelable(ids.length == 0)
                    .setOnKeyListener((source, keyCode, event) -> onKey(keyCode, event))
                    .setOnDismissListener(source -> close(this, NO_BUTTON))

@@ -54,7 +54,8 @@ final class KIVSurfaceView extends SurfaceView implements SurfaceHolder.Callback
 
   @Override
   public boolean onTouchEvent(MotionEvent event) {
-    if (event.getToolType(0) == MotionEvent.TOOL_TYPE_MOUSE) {
+    // A touchpad is a mouse whose tool is a finger; some desktop modes make a mouse the tool of a touch screen.
+    if (event.isFromSource(InputDevice.SOURCE_MOUSE) || event.getToolType(0) == MotionEvent.TOOL_TYPE_MOUSE) {
       mouse.handle(event, false);
     } else {
       KIVTouch.handle(event, getWidth(), getHeight());

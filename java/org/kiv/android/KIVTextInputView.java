@@ -36,6 +36,12 @@ final class KIVTextInputView extends View {
     keyboardShown = true;
   }
 
+  /** Repeats the request for the keyboard, if there is one. */
+  void restoreKeyboard() {
+    if (keyboardShown)
+      inputMethods.showSoftInput(this, 0);
+  }
+
   void hideKeyboard() {
     inputMethods.hideSoftInputFromWindow(getWindowToken(), 0);
     surfaceView.requestFocus();

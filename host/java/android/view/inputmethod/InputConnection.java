@@ -11,5 +11,7 @@ public interface InputConnection {
 
   boolean deleteSurroundingText(int beforeLength, int afterLength);
 
+  boolean deleteSurroundingTextInCodePoints(int beforeLength, int afterLength);
+
   boolean sendKeyEvent(KeyEvent event);
 }

@@ -64,8 +64,7 @@ public final class Task {
       if (!resumed)
         return;
       resumed = false;
-      activity.onWindowFocusChanged(false);
-      View.hostPointerCaptured = false;
+      setFocus(false);
       instrumentation.callActivityOnPause(activity);
     });
   }
@@ -88,7 +87,16 @@ public final class Task {
       instrumentation.callActivityOnResume(activity);
       if (surface() == null)
         fillScreen(activity);
-      activity.onWindowFocusChanged(true);
+      setFocus(true);
+    });
+  }
+
+  /** Takes the focus from the activity's window, as the notification shade does, or gives it back. */
+  public static void setFocus(boolean focused) {
+    withActivity(activity -> {
+      View.hostPointerCaptured = false;
+      activity.onWindowFocusChanged(focused);
+      View.hostWindowFocused = focused;
     });
   }
 
@@ -119,6 +127,10 @@ public final class Task {
 
   public static void runLowOnMemory() {
     withActivity(Activity::onLowMemory);
+  }
+
+  public static void trimMemory(int level) {
+    withActivity(activity -> activity.onTrimMemory(level));
   }
 
   public static void open(String uri) {

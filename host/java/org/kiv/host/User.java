@@ -78,6 +78,11 @@ public final class User {
     withSoftKeyboard(connection -> connection.commitText(text, 1));
   }
 
+  /** Has the soft keyboard delete this many UTF-16 units. */
+  public static void delete(int units) {
+    withSoftKeyboard(connection -> connection.deleteSurroundingText(units, 0));
+  }
+
   public static void pressSoftKey(int keyCode) {
     withSoftKeyboard(connection -> {
       connection.sendKeyEvent(key(KeyEvent.ACTION_DOWN, keyCode));
