@@ -1,5 +1,6 @@
 #include "android/jni/frame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "android/jni/environment.h"
@@ -118,6 +119,13 @@ void Frame::store(jobjectArray array, jsize index, const char* utf8) {
   env_->SetObjectArrayElement(array, index, element);
   check();
   env_->DeleteLocalRef(element);
+}
+
+size_t Frame::load(jintArray array, std::span<jint> values) {
+  if (!*this || !array) return 0;
+  const auto length = static_cast<size_t>(env_->GetArrayLength(array));
+  env_->GetIntArrayRegion(array, 0, static_cast<jsize>(std::min(length, values.size())), values.data());
+  return length;
 }
 
 jclass Frame::classOf(jobject object) {

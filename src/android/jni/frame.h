@@ -92,6 +92,9 @@ class Frame {
   void store(jintArray array, jsize index, std::span<const jint> values);
   void store(jobjectArray array, jsize index, const char* utf8);
 
+  // Copies as many elements as fit, and returns how many the array has. A null array is empty.
+  size_t load(jintArray array, std::span<jint> values);
+
   // Ends the frame early, and returns a reference to the object that outlives it.
   jobject popKeeping(jobject object);
 
