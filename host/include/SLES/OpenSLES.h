@@ -109,7 +109,8 @@ typedef struct SLEngineOption_ {
   SLuint32 data;
 } SLEngineOption;
 
-typedef void (*slObjectCallback)(SLObjectItf caller, const void* context, SLuint32 event, SLresult result, SLuint32 parameter, void* interface);
+typedef void (*slObjectCallback)(SLObjectItf caller, const void* context, SLuint32 event, SLresult result,
+                                 SLuint32 parameter, void* interface);
 typedef void (*slPlayCallback)(SLPlayItf caller, void* context, SLuint32 event);
 typedef void (*slRecordCallback)(SLRecordItf caller, void* context, SLuint32 event);
 
@@ -132,14 +133,19 @@ struct SLObjectItf_ {
 struct SLEngineItf_ {
   SLresult (*CreateLEDDevice)(SLEngineItf self, SLObjectItf* made, SLuint32 device_id, KIV_HOST_SL_INTERFACES);
   SLresult (*CreateVibraDevice)(SLEngineItf self, SLObjectItf* made, SLuint32 device_id, KIV_HOST_SL_INTERFACES);
-  SLresult (*CreateAudioPlayer)(SLEngineItf self, SLObjectItf* made, SLDataSource* source, SLDataSink* sink, KIV_HOST_SL_INTERFACES);
-  SLresult (*CreateAudioRecorder)(SLEngineItf self, SLObjectItf* made, SLDataSource* source, SLDataSink* sink, KIV_HOST_SL_INTERFACES);
-  SLresult (*CreateMidiPlayer)(SLEngineItf self, SLObjectItf* made, SLDataSource* midi, SLDataSource* bank, SLDataSink* sink, SLDataSink* vibra, SLDataSink* leds, KIV_HOST_SL_INTERFACES);
+  SLresult (*CreateAudioPlayer)(SLEngineItf self, SLObjectItf* made, SLDataSource* source, SLDataSink* sink,
+                                KIV_HOST_SL_INTERFACES);
+  SLresult (*CreateAudioRecorder)(SLEngineItf self, SLObjectItf* made, SLDataSource* source, SLDataSink* sink,
+                                  KIV_HOST_SL_INTERFACES);
+  SLresult (*CreateMidiPlayer)(SLEngineItf self, SLObjectItf* made, SLDataSource* midi, SLDataSource* bank,
+                               SLDataSink* sink, SLDataSink* vibra, SLDataSink* leds, KIV_HOST_SL_INTERFACES);
   SLresult (*CreateListener)(SLEngineItf self, SLObjectItf* made, KIV_HOST_SL_INTERFACES);
   SLresult (*Create3DGroup)(SLEngineItf self, SLObjectItf* made, KIV_HOST_SL_INTERFACES);
   SLresult (*CreateOutputMix)(SLEngineItf self, SLObjectItf* made, KIV_HOST_SL_INTERFACES);
-  SLresult (*CreateMetadataExtractor)(SLEngineItf self, SLObjectItf* made, SLDataSource* source, KIV_HOST_SL_INTERFACES);
-  SLresult (*CreateExtensionObject)(SLEngineItf self, SLObjectItf* made, void* parameters, SLuint32 object_id, KIV_HOST_SL_INTERFACES);
+  SLresult (*CreateMetadataExtractor)(SLEngineItf self, SLObjectItf* made, SLDataSource* source,
+                                      KIV_HOST_SL_INTERFACES);
+  SLresult (*CreateExtensionObject)(SLEngineItf self, SLObjectItf* made, void* parameters, SLuint32 object_id,
+                                    KIV_HOST_SL_INTERFACES);
   SLresult (*QueryNumSupportedInterfaces)(SLEngineItf self, SLuint32 object_id, SLuint32* count);
   SLresult (*QuerySupportedInterfaces)(SLEngineItf self, SLuint32 object_id, SLuint32 index, SLInterfaceID* id);
   SLresult (*QueryNumSupportedExtensions)(SLEngineItf self, SLuint32* count);
@@ -177,7 +183,8 @@ struct SLRecordItf_ {
   SLresult (*GetPositionUpdatePeriod)(SLRecordItf self, SLmillisecond* period);
 };
 
-SLresult slCreateEngine(SLObjectItf* made, SLuint32 option_count, const SLEngineOption* options, KIV_HOST_SL_INTERFACES);
+SLresult slCreateEngine(SLObjectItf* made, SLuint32 option_count, const SLEngineOption* options,
+                        KIV_HOST_SL_INTERFACES);
 
 #undef KIV_HOST_SL_INTERFACES
 

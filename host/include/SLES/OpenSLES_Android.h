@@ -41,7 +41,8 @@ struct SLAndroidSimpleBufferQueueItf_ {
   SLresult (*Enqueue)(SLAndroidSimpleBufferQueueItf self, const void* buffer, SLuint32 size);
   SLresult (*Clear)(SLAndroidSimpleBufferQueueItf self);
   SLresult (*GetState)(SLAndroidSimpleBufferQueueItf self, SLAndroidSimpleBufferQueueState* state);
-  SLresult (*RegisterCallback)(SLAndroidSimpleBufferQueueItf self, slAndroidSimpleBufferQueueCallback callback, void* context);
+  SLresult (*RegisterCallback)(SLAndroidSimpleBufferQueueItf self, slAndroidSimpleBufferQueueCallback callback,
+                               void* context);
 };
 
 #ifdef __cplusplus

@@ -48,7 +48,8 @@ void AAudioStreamBuilder_setSampleRate(AAudioStreamBuilder* builder, int32_t rat
 void AAudioStreamBuilder_setChannelCount(AAudioStreamBuilder* builder, int32_t channels);
 void AAudioStreamBuilder_setFormat(AAudioStreamBuilder* builder, aaudio_format_t format);
 void AAudioStreamBuilder_setDirection(AAudioStreamBuilder* builder, aaudio_direction_t direction);
-void AAudioStreamBuilder_setErrorCallback(AAudioStreamBuilder* builder, AAudioStream_errorCallback callback, void* user_data);
+void AAudioStreamBuilder_setErrorCallback(AAudioStreamBuilder* builder, AAudioStream_errorCallback callback,
+                                          void* user_data);
 aaudio_result_t AAudioStreamBuilder_openStream(AAudioStreamBuilder* builder, AAudioStream** stream);
 aaudio_result_t AAudioStreamBuilder_delete(AAudioStreamBuilder* builder);
 

@@ -28,7 +28,7 @@ struct SoundCard {
   std::atomic<void (*)(std::span<uint8_t>)> microphone = nullptr;
 
   std::atomic<int> highest_rate = 192000;
-  std::atomic<int> imposed_rate = 0;     // Unless 0, AAudio opens its streams at this rate.
+  std::atomic<int> imposed_rate = 0;      // Unless 0, AAudio opens its streams at this rate.
   std::atomic<bool> unavailable = false;  // No engine, builder or stream can be made.
 
   std::atomic<int> frames_per_transfer = INT32_MAX;  // Makes writes and reads short.

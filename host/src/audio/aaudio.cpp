@@ -69,11 +69,15 @@ aaudio_result_t AAudio_createStreamBuilder(AAudioStreamBuilder** builder) {
   return AAUDIO_OK;
 }
 
-void AAudioStreamBuilder_setDeviceId(AAudioStreamBuilder* builder, int32_t device_id) { builder->format.device_id = device_id; }
+void AAudioStreamBuilder_setDeviceId(AAudioStreamBuilder* builder, int32_t device_id) {
+  builder->format.device_id = device_id;
+}
 
 void AAudioStreamBuilder_setSampleRate(AAudioStreamBuilder* builder, int32_t rate) { builder->format.rate = rate; }
 
-void AAudioStreamBuilder_setChannelCount(AAudioStreamBuilder* builder, int32_t channels) { builder->format.channels = channels; }
+void AAudioStreamBuilder_setChannelCount(AAudioStreamBuilder* builder, int32_t channels) {
+  builder->format.channels = channels;
+}
 
 void AAudioStreamBuilder_setFormat(AAudioStreamBuilder* builder, aaudio_format_t format) {
   builder->format.is_float = format == AAUDIO_FORMAT_PCM_FLOAT;
@@ -84,7 +88,8 @@ void AAudioStreamBuilder_setDirection(AAudioStreamBuilder* builder, aaudio_direc
   builder->format.capture = direction == AAUDIO_DIRECTION_INPUT;
 }
 
-void AAudioStreamBuilder_setErrorCallback(AAudioStreamBuilder* builder, AAudioStream_errorCallback callback, void* user_data) {
+void AAudioStreamBuilder_setErrorCallback(AAudioStreamBuilder* builder, AAudioStream_errorCallback callback,
+                                          void* user_data) {
   builder->on_error = callback;
   builder->user_data = user_data;
 }

@@ -80,7 +80,8 @@ std::optional<StreamFormat> parseFormat(const void* record, bool capture) {
   return valid ? std::optional(format) : std::nullopt;
 }
 
-SLresult createStream(SLObjectItf* made, bool capture, const void* queue, const void* pcm, std::span<const SLInterfaceID> wanted) {
+SLresult createStream(SLObjectItf* made, bool capture, const void* queue, const void* pcm,
+                      std::span<const SLInterfaceID> wanted) {
   if (typeOf(queue) != SL_DATALOCATOR_ANDROIDSIMPLEBUFFERQUEUE) return SL_RESULT_PARAMETER_INVALID;
   const std::optional<StreamFormat> format = parseFormat(pcm, capture);
   if (!format) return SL_RESULT_CONTENT_UNSUPPORTED;
@@ -93,7 +94,8 @@ SLresult createStream(SLObjectItf* made, bool capture, const void* queue, const 
   } else {
     object.offered[SL_IID_PLAY] = &object.play;
   }
-  if (std::ranges::count(wanted, SL_IID_ANDROIDSIMPLEBUFFERQUEUE)) object.offered[SL_IID_ANDROIDSIMPLEBUFFERQUEUE] = &object.queue;
+  if (std::ranges::count(wanted, SL_IID_ANDROIDSIMPLEBUFFERQUEUE))
+    object.offered[SL_IID_ANDROIDSIMPLEBUFFERQUEUE] = &object.queue;
   return SL_RESULT_SUCCESS;
 }
 
@@ -148,7 +150,8 @@ SLresult enqueue(SLAndroidSimpleBufferQueueItf self, const void* buffer, SLuint3
   return taken ? SL_RESULT_SUCCESS : SL_RESULT_BUFFER_INSUFFICIENT;
 }
 
-SLresult registerCallback(SLAndroidSimpleBufferQueueItf self, slAndroidSimpleBufferQueueCallback callback, void* context) {
+SLresult registerCallback(SLAndroidSimpleBufferQueueItf self, slAndroidSimpleBufferQueueCallback callback,
+                          void* context) {
   objectOf(self).callback = callback;
   objectOf(self).context = context;
   return SL_RESULT_SUCCESS;
@@ -157,7 +160,8 @@ SLresult registerCallback(SLAndroidSimpleBufferQueueItf self, slAndroidSimpleBuf
 void destroy(SLObjectItf self) { delete &objectOf(self); }
 
 const SLObjectItf_ kObjectTable = {.Realize = realize, .GetInterface = getInterface, .Destroy = destroy};
-const SLEngineItf_ kEngineTable = {.CreateAudioPlayer = createPlayer, .CreateAudioRecorder = createRecorder, .CreateOutputMix = createOutputMix};
+const SLEngineItf_ kEngineTable = {
+    .CreateAudioPlayer = createPlayer, .CreateAudioRecorder = createRecorder, .CreateOutputMix = createOutputMix};
 const SLPlayItf_ kPlayTable = {.SetPlayState = setState<SL_PLAYSTATE_PLAYING>};
 const SLRecordItf_ kRecordTable = {.SetRecordState = setState<SL_RECORDSTATE_RECORDING>};
 const SLAndroidSimpleBufferQueueItf_ kQueueTable = {.Enqueue = enqueue, .RegisterCallback = registerCallback};
@@ -170,7 +174,8 @@ const SLInterfaceID SL_IID_RECORD = &kIds[2];
 const SLInterfaceID SL_IID_VOLUME = &kIds[3];
 const SLInterfaceID SL_IID_ANDROIDSIMPLEBUFFERQUEUE = &kIds[4];
 
-SLresult slCreateEngine(SLObjectItf* made, SLuint32, const SLEngineOption*, SLuint32, const SLInterfaceID*, const SLboolean*) {
+SLresult slCreateEngine(SLObjectItf* made, SLuint32, const SLEngineOption*, SLuint32, const SLInterfaceID*,
+                        const SLboolean*) {
   Object& object = create(made);
   object.offered[SL_IID_ENGINE] = &object.engine;
   return SL_RESULT_SUCCESS;

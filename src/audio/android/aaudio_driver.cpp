@@ -1,4 +1,5 @@
-// The "AAudio" driver writes and reads AAudio streams from the device thread, and replaces an output stream that breaks.
+// The "AAudio" driver writes and reads AAudio streams from the device thread, and replaces an output stream that
+// breaks.
 #include <atomic>
 #include <cstring>
 #include <ctime>
@@ -52,8 +53,10 @@ aaudio_result_t openStream(const KIV_AudioDevice* device) {
   aaudio.AAudioStreamBuilder_setSampleRate(builder, spec.frequency);
   aaudio.AAudioStreamBuilder_setChannelCount(builder, spec.channels);
   aaudio.AAudioStreamBuilder_setDeviceId(builder, data.device_id);
-  aaudio.AAudioStreamBuilder_setDirection(builder, device->iscapture ? AAUDIO_DIRECTION_INPUT : AAUDIO_DIRECTION_OUTPUT);
-  aaudio.AAudioStreamBuilder_setFormat(builder, spec.format == KIV_AUDIO_S16LSB ? AAUDIO_FORMAT_PCM_I16 : AAUDIO_FORMAT_PCM_FLOAT);
+  aaudio.AAudioStreamBuilder_setDirection(builder,
+                                          device->iscapture ? AAUDIO_DIRECTION_INPUT : AAUDIO_DIRECTION_OUTPUT);
+  aaudio.AAudioStreamBuilder_setFormat(
+      builder, spec.format == KIV_AUDIO_S16LSB ? AAUDIO_FORMAT_PCM_I16 : AAUDIO_FORMAT_PCM_FLOAT);
   aaudio.AAudioStreamBuilder_setErrorCallback(builder, aaudio_ErrorCallback, &data);
 
   AAudioStream* stream = nullptr;
@@ -153,7 +156,8 @@ void aaudio_PlayDevice(KIV_AudioDevice* device) {
 int aaudio_CaptureFromDevice(KIV_AudioDevice* device, void* buffer, int length) {
   const aaudio_PrivateData& data = dataOf(device);
   while (!device->shutdown) {
-    const aaudio_result_t frames = aaudio.AAudioStream_read(data.stream, buffer, length / data.frame_size, kReadTimeoutNs);
+    const aaudio_result_t frames =
+        aaudio.AAudioStream_read(data.stream, buffer, length / data.frame_size, kReadTimeoutNs);
     if (frames != 0) return frames < 0 ? -1 : frames * data.frame_size;
     sleepWhileSuspended(device);
   }

@@ -49,10 +49,11 @@ constexpr JavaEncoding describe(jint number, KIV_AudioFormat format) {
   };
 }
 
-#define KIV_JAVA_ENCODING(element, Name)                                                                           \
-  describe<element, &JNIEnv::New##Name##Array, &JNIEnv::Get##Name##ArrayElements,                                  \
-           &JNIEnv::Release##Name##ArrayElements, &JNIEnv::Get##Name##ArrayRegion,                                 \
-           &android::AudioManagerClass::audioWrite##Name##Buffer, &android::AudioManagerClass::captureRead##Name##Buffer>
+#define KIV_JAVA_ENCODING(element, Name)                                           \
+  describe<element, &JNIEnv::New##Name##Array, &JNIEnv::Get##Name##ArrayElements,  \
+           &JNIEnv::Release##Name##ArrayElements, &JNIEnv::Get##Name##ArrayRegion, \
+           &android::AudioManagerClass::audioWrite##Name##Buffer,                  \
+           &android::AudioManagerClass::captureRead##Name##Buffer>
 
 constexpr JavaEncoding kEncodings[] = {
     KIV_JAVA_ENCODING(jshort, Short)(2, KIV_AUDIO_S16LSB),

@@ -191,14 +191,16 @@ bool openRecorder(KIV_AudioDevice* device) {
   spec.channels = 1;
   KIV_AudioSpecCompute(&spec);
 
-  SLDataLocator_IODevice microphone = {SL_DATALOCATOR_IODEVICE, SL_IODEVICE_AUDIOINPUT, SL_DEFAULTDEVICEID_AUDIOINPUT, nullptr};
+  SLDataLocator_IODevice microphone = {SL_DATALOCATOR_IODEVICE, SL_IODEVICE_AUDIOINPUT, SL_DEFAULTDEVICEID_AUDIOINPUT,
+                                       nullptr};
   SLDataLocator_AndroidSimpleBufferQueue queue = {SL_DATALOCATOR_ANDROIDSIMPLEBUFFERQUEUE, kBufferCount};
   SLAndroidDataFormat_PCM_EX format = describeFormat(spec, SL_SPEAKER_FRONT_CENTER);
   SLDataSource source = {&microphone, nullptr};
   SLDataSink sink = {&queue, &format};
   const SLboolean required = SL_BOOLEAN_TRUE;
   const auto create = [&](SLObjectItf* recorder) {
-    return (*state.engine)->CreateAudioRecorder(state.engine, recorder, &source, &sink, 1, &SL_IID_ANDROIDSIMPLEBUFFERQUEUE, &required);
+    return (*state.engine)
+        ->CreateAudioRecorder(state.engine, recorder, &source, &sink, 1, &SL_IID_ANDROIDSIMPLEBUFFERQUEUE, &required);
   };
 
   openslES_PrivateData& data = dataOf(device);

@@ -15,9 +15,11 @@ import android.view.inputmethod.InputMethodManager;
 import java.io.File;
 import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
+import org.kiv.host.AudioSockets;
 import org.kiv.host.Device;
 
 public abstract class Context {
+  public static final String AUDIO_SERVICE = "audio";
   public static final String CLIPBOARD_SERVICE = "clipboard";
   public static final String INPUT_METHOD_SERVICE = "input_method";
   public static final String SENSOR_SERVICE = "sensor";
@@ -37,6 +39,8 @@ public abstract class Context {
 
   private static Object createService(String name) {
     switch (name) {
+      case AUDIO_SERVICE:
+        return AudioSockets.MANAGER;
       case CLIPBOARD_SERVICE:
         return new ClipboardManager();
       case INPUT_METHOD_SERVICE:

@@ -20,7 +20,8 @@ final class KIVAudioDevices extends AudioDeviceCallback {
 
   KIVAudioDevices(Context context) {
     manager = (AudioManager) context.getSystemService(Context.AUDIO_SERVICE);
-    for (AudioDeviceInfo device : manager.getDevices(AudioManager.GET_DEVICES_INPUTS | AudioManager.GET_DEVICES_OUTPUTS))
+    for (AudioDeviceInfo device :
+        manager.getDevices(AudioManager.GET_DEVICES_INPUTS | AudioManager.GET_DEVICES_OUTPUTS))
       known.put(device.getId(), device);
     thread.start();
     manager.registerAudioDeviceCallback(this, new Handler(thread.getLooper()));

@@ -1,0 +1,279 @@
+// The "openslES" and "AAudio" drivers, without a Java VM.
+#include <thread>
+
+#include "audio/android/aaudio_library.h"
+#include "audio/android/rig.h"
+
+#define EXPECT_DECLARED_AS(name, ...) static_assert(std::is_same_v<decltype(name), __VA_ARGS__>);
+KIV_AAUDIO_FUNCTIONS(EXPECT_DECLARED_AS)
+
+static bool may_record = true;
+static std::string_view missing_function;
+
+extern "C" {
+
+bool __wrap__Z29Android_JNI_RequestPermissionPKc(const char* permission) {
+  return may_record && permission == std::string_view("android.permission.RECORD_AUDIO");
+}
+
+void* __real_KIV_LoadFunction(void* handle, const char* name);
+void* __wrap_KIV_LoadFunction(void* handle, const char* name) {
+  if (name != missing_function) return __real_KIV_LoadFunction(handle, name);
+  KIV_SetError("not there");
+  return nullptr;
+}
+}
+
+namespace kiv::test {
+
+void Contract::run(const std::function<void()>& body) {
+  const LeakCheck leaks;
+  withDriver(GetParam(), body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Native, Contract, testing::Values("openslES", "AAudio"), nameOfDriver);
+
+namespace {
+
+class NativeDriver : public Contract {};
+INSTANTIATE_TEST_SUITE_P(Either, NativeDriver, testing::Values("openslES", "AAudio"), nameOfDriver);
+
+TEST_P(NativeDriver, RecordsOnlyWithThePermission) {
+  run([] {
+    may_record = false;
+    EXPECT_FAILS(open(true), 0, "This app doesn't have RECORD_AUDIO permission");
+    EXPECT_NE(open(false), 0);
+  });
+}
+
+TEST_P(NativeDriver, IsUnavailableWhenTheSystemRefuses) {
+  const LeakCheck leaks;
+  sound_card.unavailable = true;
+  EXPECT_EQ(KIV_AudioInit(GetParam()), -1);
+}
+
+TEST_P(NativeDriver, SleepsThroughAPauseAndClosesAStalledDevice) {
+  run([] {
+    startRamp(false);
+    ASSERT_TRUE(played.flows());
+    pauseAudio();
+    EXPECT_EQ(sound_card.running_streams, 0);
+    const int transfers = sound_card.transfers;
+    KIV_Delay(30);
+    EXPECT_LE(sound_card.transfers, transfers + 1);
+    resumeAudio();
+    ++sound_card.stalls;
+    KIV_Delay(30);
+  });
+}
+
+TEST_P(NativeDriver, SurvivesCloseAndPauseAndDisconnectRacing) {
+  run([] {
+    const std::jthread pump([](const std::stop_token& stop) {
+      while (!stop.stop_requested()) {
+        aaudio_IsPlaybackStalled();
+        pauseAudio();
+        KIV_Delay(1);
+        resumeAudio();
+        for (int i = 0; i < 50; ++i, std::this_thread::yield()) aaudio_IsPlaybackStalled();
+        KIV_Delay(1);
+      }
+    });
+    const std::jthread cable([](const std::stop_token& stop) {
+      for (; !stop.stop_requested(); KIV_Delay(3)) ++sound_card.disconnections;
+    });
+    for (int round = 0; round < 40; ++round) {
+      const KIV_AudioDeviceID ids[] = {open(false), open(true)};
+      for (const KIV_AudioDeviceID id : ids) KIV_PauseAudioDevice(id, 0);
+      KIV_Delay(round % 10);
+      for (const KIV_AudioDeviceID id : ids) KIV_CloseAudioDevice(id);
+    }
+    EXPECT_EQ(sound_card.open_streams, 0);
+  });
+}
+
+TEST(WithoutVm, OpenSlesIsChosenAndTheJavaDriverIsUnavailable) {
+  const Started audio(KIV_INIT_AUDIO);
+  EXPECT_STREQ(KIV_GetCurrentAudioDriver(), "openslES");
+  EXPECT_EQ(KIV_AudioInit("android"), -1);
+}
+
+template <const char* kName>
+class WithDriver : public testing::Test {
+  LeakCheck leaks_;
+  ScopedEnv choice_{"KIV_AUDIODRIVER", kName};
+  Started audio_{KIV_INIT_AUDIO};
+};
+
+constexpr char kOpenSles[] = "openslES";
+using OpenSles = WithDriver<kOpenSles>;
+
+KIV_AudioSpec specWith(KIV_AudioFormat format, uint8_t channels = 2, int frequency = 48000) {
+  return {.frequency = frequency, .format = format, .channels = channels, .samples = 64};
+}
+
+TEST_F(OpenSles, PlaysTheFirstSignedFormat) {
+  const std::pair<KIV_AudioFormat, KIV_AudioFormat> cases[] = {{KIV_AUDIO_U8, KIV_AUDIO_S8},
+                                                               {KIV_AUDIO_U16LSB, KIV_AUDIO_S16LSB},
+                                                               {KIV_AUDIO_S32LSB, KIV_AUDIO_S32LSB},
+                                                               {KIV_AUDIO_F32LSB, KIV_AUDIO_F32LSB},
+                                                               {0x1234, KIV_AUDIO_S16LSB}};
+  for (const auto& [wanted, format] : cases) {
+    EXPECT_EQ(obtainedFor(false, specWith(wanted)).format, format);
+    EXPECT_EQ(host::latestStreamFormat().sample_bytes * 8, format & KIV_AUDIO_MASK_BITSIZE);
+    EXPECT_EQ(host::latestStreamFormat().is_float, format == KIV_AUDIO_F32LSB);
+  }
+  EXPECT_FAILS(open(false, specWith(KIV_AUDIO_S16MSB)), 0, "Open device failed!");
+}
+
+TEST(OpenSlesBeforeLevel21, PlaysOnlySixteenBits) {
+  const ScopedEnv sdk("KIV_HOST_SDK", "19");
+  withDriver("openslES", [] { EXPECT_EQ(obtainedFor(false, specWith(KIV_AUDIO_F32LSB)).format, KIV_AUDIO_S16LSB); });
+}
+
+TEST_F(OpenSles, NamesTheSpeakersOfEachLayout) {
+  uint8_t channels = 0;
+  for (const uint32_t mask : {0x1, 0x3, 0x7, 0x33, 0x37, 0x3F, 0x13F, 0x63F}) {
+    ++channels;
+    EXPECT_EQ(obtainedFor(false, specWith(KIV_AUDIO_S16LSB, channels)).channels, channels);
+    EXPECT_EQ(host::latestStreamFormat().channel_mask, mask);
+  }
+
+  const KIV_AudioSpec recording = obtainedFor(true, specWith(KIV_AUDIO_F32LSB));
+  EXPECT_EQ(recording.format, KIV_AUDIO_S16LSB);
+  EXPECT_EQ(recording.channels, 1);
+  EXPECT_EQ(host::latestStreamFormat().channel_mask, 0x4);
+}
+
+TEST_F(OpenSles, PlaysStereoForMoreChannelsThanItKnows) {
+  const ScopedEnv channels("KIV_AUDIO_CHANNELS", "9");
+  startRamp(false, specWith(KIV_AUDIO_S16LSB, 0));
+  EXPECT_TRUE(played.flows());
+  EXPECT_EQ(played.breaks, 0);
+  EXPECT_EQ(host::latestStreamFormat().channels, 2);
+}
+
+TEST_F(OpenSles, TriesAHighRateAgainAt48000) {
+  EXPECT_EQ(obtainedFor(false, specWith(KIV_AUDIO_S16LSB, 2, 96000)).frequency, 96000);
+  EXPECT_EQ(obtainedFor(false, specWith(KIV_AUDIO_S16LSB, 2, (1 << 29) + 44100)).frequency, 48000);
+  sound_card.highest_rate = 48000;
+  EXPECT_EQ(obtainedFor(false, specWith(KIV_AUDIO_S16LSB, 2, 96000)).frequency, 48000);
+  EXPECT_FAILS(open(true, specWith(KIV_AUDIO_S16LSB, 1, 96000)), 0, "Open device failed!");
+  EXPECT_FAILS(open(false, specWith(KIV_AUDIO_S16LSB, 2, 1000)), 0, "Open device failed!");
+
+  // The first player may also fail when it is half built.
+  sound_card.highest_rate = 96000;
+  forEachFailingAllocation([](const FailingAllocation&) { obtainedFor(false, specWith(KIV_AUDIO_S16LSB, 2, 96000)); });
+}
+
+TEST_F(OpenSles, ARefusedBufferIsSkippedInPlayingAndEndsARecording) {
+  sound_card.refused_enqueues = 3;
+  const KIV_AudioDeviceID output = startRamp(false);
+  EXPECT_TRUE(played.flows());
+  KIV_CloseAudioDevice(output);
+
+  const KIV_AudioDeviceID id = startRamp(true);
+  sound_card.refused_enqueues = 1;
+  EXPECT_TRUE(isReportedLost(id));
+}
+
+constexpr char kAAudio[] = "AAudio";
+using AAudio = WithDriver<kAAudio>;
+
+TEST(AAudioLoading, NeedsLevel27) {
+  const ScopedEnv sdk("KIV_HOST_SDK", "26");
+  EXPECT_EQ(KIV_AudioInit("AAudio"), -1);
+}
+
+TEST(AAudioLoading, NamesAMissingFunction) {
+  missing_function = "AAudioStream_getXRunCount";
+  EXPECT_FAILS(KIV_AudioInit("AAudio"), -1, "Couldn't load AAUDIO function AAudioStream_getXRunCount: not there");
+}
+
+TEST_F(AAudio, TakesTheSpecOfItsStream) {
+  sound_card.imposed_rate = 44100;
+  const KIV_AudioSpec obtained = obtainedFor(false, specWith(KIV_AUDIO_U8));
+  EXPECT_EQ(obtained.format, KIV_AUDIO_F32LSB);
+  EXPECT_EQ(obtained.frequency, 44100);
+  EXPECT_FAILS(open(false, specWith(KIV_AUDIO_U8, 2, 1000)), 0, "aaudio_OpenDevice : AAUDIO_ERROR_INVALID_RATE");
+}
+
+void disconnectAndAwaitRebuild() {
+  const int opened = sound_card.streams_ever_opened;
+  ++sound_card.disconnections;
+  ASSERT_TRUE(waitUntil([&] { return sound_card.streams_ever_opened > opened; }));
+  ASSERT_TRUE(played.flows());
+}
+
+TEST_F(AAudio, RebuildsADisconnectedOutputOnItsOwnDevice) {
+  for (const auto& [name, device_id] : {std::pair<const char*, int>{nullptr, 0}, {"12", 12}}) {
+    KIV_CloseAudioDevice(open(true, kSpec, "7"));
+    const KIV_AudioDeviceID id = startRamp(false, kSpec, name);
+    EXPECT_EQ(host::latestStreamFormat().device_id, device_id);
+
+    KIV_CloseAudioDevice(open(true, kSpec, "7"));
+    disconnectAndAwaitRebuild();
+    EXPECT_FALSE(host::latestStreamFormat().capture);
+    EXPECT_EQ(host::latestStreamFormat().device_id, device_id);
+    EXPECT_EQ(KIV_GetAudioDeviceStatus(id), KIV_AUDIO_PLAYING);
+    KIV_CloseAudioDevice(id);
+  }
+}
+
+TEST_F(AAudio, DoesNotRebuildForShortOrEmptyWrites) {
+  sound_card.frames_per_transfer = 7;
+  sound_card.empty_transfers = 20;
+  startRamp(false);
+  EXPECT_TRUE(played.flows());
+  EXPECT_EQ(sound_card.streams_ever_opened, 1);
+}
+
+TEST_F(AAudio, ReportsADeviceLostThatItCannotRebuild) {
+  const struct {
+    bool capture;
+    bool unavailable;
+    int imposed_rate;
+  } cases[] = {{false, true, 0}, {false, false, 44100}, {true, false, 0}};
+  for (const auto& [capture, unavailable, imposed_rate] : cases) {
+    const KIV_AudioDeviceID id = startRamp(capture);
+    sound_card.unavailable = unavailable;
+    sound_card.imposed_rate = imposed_rate;
+    ++sound_card.disconnections;
+    EXPECT_TRUE(isReportedLost(id));
+    EXPECT_EQ(sound_card.open_streams, capture ? 1 : 0);
+    EXPECT_FALSE(aaudio_IsPlaybackStalled());
+    pauseAudio();
+    resumeAudio();
+    KIV_CloseAudioDevice(id);
+    sound_card.unavailable = false;
+    sound_card.imposed_rate = 0;
+  }
+}
+
+TEST_F(AAudio, FindsAStallButNotDuringAPause) {
+  startRamp(true);
+  pauseAudio();
+  startRamp(false);
+  ++sound_card.stalls;
+  EXPECT_FALSE(aaudio_IsPlaybackStalled());
+  resumeAudio();
+  EXPECT_TRUE(aaudio_IsPlaybackStalled());
+  pauseAudio();
+  resumeAudio();
+  EXPECT_FALSE(aaudio_IsPlaybackStalled());
+  EXPECT_TRUE(played.flows());
+}
+
+TEST_F(AAudio, PausesTheNewestDeviceAndResumesTheOneItPaused) {
+  const KIV_AudioDeviceID older = open(false);
+  open(false);
+  KIV_CloseAudioDevice(older);
+  pauseAudio();
+  EXPECT_EQ(sound_card.running_streams, 0);
+  open(false);
+  resumeAudio();
+  EXPECT_EQ(sound_card.running_streams, 2);
+}
+
+}  // namespace
+}  // namespace kiv::test
