@@ -58,7 +58,7 @@ static int save_picture(KIV_Renderer* renderer, const char* path) {
   return result;
 }
 
-static int play(KIV_Renderer* renderer, Options options) {
+static int play(KIV_Renderer* renderer, Sound* sound, Options options) {
   Scene scene;
   if (KIV_RenderSetLogicalSize(renderer, SCENE_WIDTH, SCENE_HEIGHT) < 0) return -1;
   if (scene_init(&scene, renderer) < 0) return -1;
@@ -67,7 +67,7 @@ static int play(KIV_Renderer* renderer, Options options) {
   for (int frame = 1;; ++frame) {
     const KIV_Bool is_last = !handle_events(&scene) || frame == options.frames;
     const uint32_t now = KIV_GetTicks();
-    scene_advance(&scene, (float)(now - then) / 1000);
+    scene_advance(&scene, (float)(now - then) / 1000, sound);
     then = now;
 
     scene_draw(&scene, renderer);
@@ -79,16 +79,19 @@ static int play(KIV_Renderer* renderer, Options options) {
 int main(int argc, char* argv[]) {
   KIV_Window* window = NULL;
   KIV_Renderer* renderer = NULL;
+  Sound sound;
 
   KIV_SetMainReady(); /* On a device the Java glue has done this already. */
+  sound_open(&sound);
   if (KIV_Init(KIV_INIT_VIDEO) == 0) {
     window = KIV_CreateWindow("Bounce", KIV_POS_UNDEFINED, KIV_POS_UNDEFINED, SCENE_WIDTH, SCENE_HEIGHT, 0);
   }
   if (window) renderer = KIV_CreateRenderer(window, -1, 0);
   const KIV_Bool ok =
-      renderer && KIV_RenderSetVSync(renderer, 1) == 0 && play(renderer, parse_options(argc, argv)) == 0;
+      renderer && KIV_RenderSetVSync(renderer, 1) == 0 && play(renderer, &sound, parse_options(argc, argv)) == 0;
   if (!ok) KIV_Log("Bounce failed: %s", KIV_GetError());
 
+  sound_close(&sound);
   if (renderer) KIV_DestroyRenderer(renderer); /* Its textures go with it. */
   if (window) KIV_DestroyWindow(window);
   KIV_Quit();

@@ -43,7 +43,7 @@ void scene_drop_ball(Scene* scene, float x, float y) {
                                              .tint = tints[n % (sizeof tints / sizeof tints[0])]};
 }
 
-void scene_advance(Scene* scene, float seconds) {
+void scene_advance(Scene* scene, float seconds, Sound* sound) {
   if (scene->paused) return;
   seconds = fminf(seconds, 0.05f); /* After a time in the background, go on from where it stopped. */
   for (Ball* ball = scene->balls; ball < scene->balls + scene->ball_count; ++ball) {
@@ -53,7 +53,10 @@ void scene_advance(Scene* scene, float seconds) {
     ball->angle += ball->velocity.x * seconds / ball->radius * DEGREES_PER_RADIAN;
     if (ball->center.x < ball->radius) ball->velocity.x = fabsf(ball->velocity.x);
     if (ball->center.x > SCENE_WIDTH - ball->radius) ball->velocity.x = -fabsf(ball->velocity.x);
-    if (ball->center.y > GROUND - ball->radius) ball->velocity.y = -fabsf(ball->velocity.y);
+    if (ball->center.y > GROUND - ball->radius && ball->velocity.y > 0) {
+      ball->velocity.y = -ball->velocity.y;
+      sound_ring(sound, (int)(ball - scene->balls));
+    }
   }
 }
 

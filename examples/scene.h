@@ -3,6 +3,7 @@
 #define SCENE_H
 
 #include "KIV.h"
+#include "sound.h"
 
 enum { SCENE_WIDTH = 800, SCENE_HEIGHT = 450, SCENE_MAX_BALLS = 64 };
 
@@ -25,7 +26,7 @@ typedef struct Scene {
 int scene_init(Scene* scene, KIV_Renderer* renderer);
 
 void scene_drop_ball(Scene* scene, float x, float y);
-void scene_advance(Scene* scene, float seconds);
+void scene_advance(Scene* scene, float seconds, Sound* sound);
 void scene_draw(const Scene* scene, KIV_Renderer* renderer);
 
 #endif
