@@ -121,9 +121,7 @@ int RebuildAAudioStream(KIV_AudioDevice* device) {
 
 // A pause may come in the middle of a buffer. Retrying would then keep the processor awake until the resume.
 void sleepWhileSuspended(KIV_AudioDevice* device) {
-  if (!dataOf(device).suspended) return;
-  KIV_LockMutex(device->mixer_lock.get());
-  KIV_UnlockMutex(device->mixer_lock.get());
+  if (dataOf(device).suspended) waitOutHold(device);
 }
 
 int aaudio_OpenDevice(KIV_AudioDevice* device, const char* name) {

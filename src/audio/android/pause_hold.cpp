@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "KIV_timer.h"
+
 namespace kiv::audio {
 
-void PauseHold::Slot::letGo() {
-  KIV_AudioDevice* device = std::exchange(held, nullptr);
+void waitOutHold(KIV_AudioDevice* device) {
+  KIV_LockMutex(device->mixer_lock.get());
   KIV_UnlockMutex(device->mixer_lock.get());
-  --device->pins;
 }
+
+void PauseHold::Slot::letGo() { KIV_UnlockMutex(std::exchange(held, nullptr)->mixer_lock.get()); }
 
 void PauseHold::add(KIV_AudioDevice* device) {
   const ScopedLock lock(mutex_);
@@ -20,24 +23,28 @@ void PauseHold::remove(KIV_AudioDevice* device) {
   Slot& slot = slots_[device->iscapture];
   if (slot.open == device) slot.open = nullptr;
   if (slot.held == device && slot.isHeldByCaller()) slot.letGo();
+  while (slot.held == device) {
+    const ScopedUnlock unlock(mutex_);
+    KIV_Delay(1);  // The pump may have claimed the device and not yet locked it.
+    waitOutHold(device);
+  }
 }
 
-KIV_AudioDevice* PauseHold::pinUnlessHeld(const Slot& slot) {
+KIV_AudioDevice* PauseHold::claim(Slot& slot) {
   const ScopedLock lock(mutex_);
-  if (!slot.open || slot.held) return nullptr;
-  ++slot.open->pins;
-  return slot.open;
+  if (slot.held) return nullptr;
+  slot.holder = KIV_ThreadID();
+  slot.held = slot.open;
+  return slot.held;
 }
 
 void PauseHold::hold(Action once_held) {
   for (Slot& slot : slots_) {
-    KIV_AudioDevice* device = pinUnlessHeld(slot);
+    KIV_AudioDevice* device = claim(slot);
     if (!device) continue;
     KIV_LockMutex(device->mixer_lock.get());
 
     const ScopedLock lock(mutex_);
-    slot.held = device;
-    slot.holder = KIV_ThreadID();
     if (device->shutdown) {
       slot.letGo();  // Another thread began to close it meanwhile.
     } else if (once_held) {

@@ -22,7 +22,7 @@ class PauseHold {
   // A device that is added during a pause is not held.
   void add(KIV_AudioDevice* device);
 
-  // For BeginCloseDevice.
+  // For BeginCloseDevice. The pump is done with the device when this returns.
   void remove(KIV_AudioDevice* device);
 
   void hold(Action once_held = nullptr);
@@ -35,17 +35,20 @@ class PauseHold {
  private:
   struct Slot {
     KIV_AudioDevice* open = nullptr;
-    KIV_AudioDevice* held = nullptr;  // Pinned. Not `open` when that has been replaced, or is closing.
+    KIV_AudioDevice* held = nullptr;  // From just before its lock is taken. `open` may have moved on since.
     KIV_ThreadIDValue holder = 0;
 
     bool isHeldByCaller() const { return held && holder == KIV_ThreadID(); }
     void letGo();
   };
 
-  KIV_AudioDevice* pinUnlessHeld(const Slot& slot);
+  KIV_AudioDevice* claim(Slot& slot);
 
   Mutex mutex_;
   std::array<Slot, 2> slots_;  // Output, then capture.
 };
+
+// Returns at once unless the device's mixer lock is held.
+void waitOutHold(KIV_AudioDevice* device);
 
 }  // namespace kiv::audio

@@ -6,8 +6,6 @@
 namespace kiv::test {
 namespace {
 
-constexpr int kWordsOnTheWay = 5000;
-
 void makeTransfersShortAndSomeEmpty() {
   sound_card.frames_per_transfer = 100;
   sound_card.empty_transfers = 5;

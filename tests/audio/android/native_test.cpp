@@ -78,6 +78,7 @@ TEST_P(NativeDriver, SurvivesCloseAndPauseAndDisconnectRacing) {
         for (int i = 0; i < 50; ++i, std::this_thread::yield()) aaudio_IsPlaybackStalled();
         KIV_Delay(1);
       }
+      KIV_TLSCleanup();  // A disconnected stream has left an error text.
     });
     const std::jthread cable([](const std::stop_token& stop) {
       for (; !stop.stop_requested(); KIV_Delay(3)) ++sound_card.disconnections;

@@ -16,6 +16,9 @@ using host::sound_card;
 
 inline constexpr KIV_AudioSpec kSpec{.frequency = 48000, .format = KIV_AUDIO_S16LSB, .channels = 2, .samples = 256};
 
+// More than all the buffers between the callback and the sound card hold.
+inline constexpr int kWordsOnTheWay = 6000;
+
 // Numbered 16-bit words, whatever the sample format, from one end of the audio path to the other.
 class Ramp {
  public:
@@ -38,8 +41,7 @@ class Ramp {
   }
 
   [[nodiscard]] bool flows() const {
-    constexpr int kWords = 6000;  // More than all the buffers on the way hold.
-    return waitUntil([this, goal = received + kWords] { return received >= goal; });
+    return waitUntil([this, goal = received + kWordsOnTheWay] { return received >= goal; });
   }
 
   std::atomic<int> sent = 0;

@@ -13,7 +13,7 @@ public final class Looper {
   }
 
   private final BlockingQueue<Runnable> queue = new LinkedBlockingQueue<>();
-  final Thread thread;
+  private final Thread thread;
 
   Looper(String name) {
     thread = new Thread(this::run, name);

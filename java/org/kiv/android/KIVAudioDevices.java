@@ -5,7 +5,7 @@ import android.media.AudioDeviceCallback;
 import android.media.AudioDeviceInfo;
 import android.media.AudioManager;
 import android.os.Handler;
-import android.os.HandlerThread;
+import android.os.Looper;
 import java.util.Arrays;
 import java.util.Map;
 import java.util.concurrent.ConcurrentSkipListMap;
@@ -15,21 +15,16 @@ final class KIVAudioDevices extends AudioDeviceCallback {
   private final AudioManager manager;
   private final Map<Integer, AudioDeviceInfo> known = new ConcurrentSkipListMap<>();
 
-  /** A removal waits for a device that is paused, so it cannot be reported on the thread that resumes. */
-  private final HandlerThread thread = new HandlerThread("KIVAudioDevices");
-
   KIVAudioDevices(Context context) {
     manager = (AudioManager) context.getSystemService(Context.AUDIO_SERVICE);
     for (AudioDeviceInfo device :
         manager.getDevices(AudioManager.GET_DEVICES_INPUTS | AudioManager.GET_DEVICES_OUTPUTS))
       known.put(device.getId(), device);
-    thread.start();
-    manager.registerAudioDeviceCallback(this, new Handler(thread.getLooper()));
+    manager.registerAudioDeviceCallback(this, new Handler(Looper.getMainLooper()));
   }
 
   void close() {
     manager.unregisterAudioDeviceCallback(this);
-    thread.quit();
   }
 
   int[] ids(boolean capture) {
