@@ -83,7 +83,10 @@ TEST(SteamController, GivesUpOnBadAnswers) {
 TEST(SteamController, DropsBrokenMessages) {
   Bench bench("SteamController");
   const Reports pressed = steamSegments(hex("01 00 01 3C 01 @8 80", 48));
+  KIV_LogSetPriority(KIV_LOGCATEGORY_INPUT, KIV_LOGPRIORITY_DEBUG);
+  CapturedLog log;
   bench.feed(Reports{pressed[1], pressed[2], pressed[0], pressed[2], pressed[0], hex("03 81"), pressed[1], pressed[2]});
+  EXPECT_THAT(log.take(), ElementsAre("Bad segment size! 2", "03 ", "81 ", ""));
   bench.feed(steamSegments(hex("01 00 01 3C 02 @8 80", 18)));
   EXPECT_EQ(bench.inputs().buttons, Buttons{});
   bench.feed(Reports{pressed[0], pressed[1], pressed[0], hex("03 01", 20), pressed[1], hex("01"), pressed[2]});

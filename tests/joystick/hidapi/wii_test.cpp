@@ -46,6 +46,24 @@ TEST(Wii, FindsTheExtensionBehindAnActiveMotionPlus) {
             reports({kReadExtension, kReset, kInTheClear, kReadExtension, "16 04 A6 00 FE 01 07 @21 00"}));
 }
 
+TEST(Wii, DecodesAClassicControllerThroughAMotionPlus) {
+  const Rig rig;
+  FakePad remote(wiiRemote({kClassic}));
+  rig.scan();
+  remote.edit([](PadScript& script) {
+    script.on_read = [](Bytes& reply) {
+      if (reply[0] == 0x21) reply = patched(reply, "@6 07 05");
+    };
+  });
+  KIV_Joystick* joystick = rig.open();
+  for (const auto& [report, buttons] : {std::pair{"32 00 00 A1 21 10 00 FF FC", Buttons{}},
+                                        {"32 00 00 A0 21 10 00 FF FC", {11}},
+                                        {"32 00 00 A1 20 10 00 FF EC", {0, 13}}}) {
+    rig.feed(remote, hex(report));
+    EXPECT_EQ(inputsOf(joystick).buttons, buttons) << report;
+  }
+}
+
 TEST(Wii, ASilentRemoteCostsItsTimeOutsAndLastsUntilItIsOpen) {
   const Rig rig;
   FakePad remote(
