@@ -119,7 +119,10 @@ KIV_API KIV_Renderer* KIV_CreateSoftwareRenderer(KIV_Surface* surface);
 /** Destroys the renderer and all its textures. What is still queued is not drawn. */
 KIV_API void KIV_DestroyRenderer(KIV_Renderer* renderer);
 
-/** Returns the renderer of `window`, or NULL. */
+/**
+ * Returns the renderer of `window`, or NULL. For a window with a surface this can be the renderer that shows the
+ * surface, which belongs to the library and must not be destroyed.
+ */
 KIV_API KIV_Renderer* KIV_GetRenderer(KIV_Window* window);
 
 /** Returns the renderer's window; NULL for a surface renderer and once the window is destroyed. */

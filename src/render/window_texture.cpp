@@ -76,6 +76,8 @@ int fitToWindow(KIV_WindowTextureData& record, KIV_Window* window) {
   const std::optional<int> pitch = paddedPitch(format, w);
   if (pitch) record.pixels = kiv::allocateZeroed<uint8_t>(static_cast<size_t>(*pitch) * h);
   if (!record.pixels) return kiv::outOfMemory();
+  // Every update shows the whole texture, and a GPU need not clear a new one.
+  if (KIV_UpdateTexture(texture.get(), nullptr, record.pixels.get(), *pitch) < 0) return kiv::failed();
   record.pitch = *pitch;
   record.texture = std::move(texture);
   KIV_RenderSetViewport(renderer, nullptr);

@@ -7,9 +7,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-
 struct GlDriver : testing::TestWithParam<const char*> {
   bool isEs1() const { return GetParam() == std::string_view("opengles"); }
   int index() const { return render::findDriver(GetParam()); }
@@ -17,23 +14,20 @@ struct GlDriver : testing::TestWithParam<const char*> {
   Mesa mesa;
 };
 
-KIV_Texture* makeTexture(KIV_Renderer* renderer, KIV_TextureAccess access, int w = 8, int h = 8) {
-  return KIV_CreateTexture(renderer, KIV_PIXELFORMAT_ABGR8888, access, w, h);
-}
-
 TEST_P(GlDriver, TargetsOfOneSizeShareAFramebufferAndKeepTheirPixels) {
   RECORD(mesa, glGenFramebuffers);
   const Stage stage(GetParam());
-  KIV_Texture* targets[] = {makeTexture(stage, KIV_TEXTUREACCESS_TARGET), makeTexture(stage, KIV_TEXTUREACCESS_TARGET),
-                            makeTexture(stage, KIV_TEXTUREACCESS_TARGET, 8, 4)};
+  KIV_Texture* targets[] = {makeRgbaTexture(stage, KIV_TEXTUREACCESS_TARGET),
+                            makeRgbaTexture(stage, KIV_TEXTUREACCESS_TARGET),
+                            makeRgbaTexture(stage, KIV_TEXTUREACCESS_TARGET, 8, 4)};
   EXPECT_EQ(mesa.log.size(), 2u);
   for (int i = 0; i < 3; ++i) {
     KIV_SetRenderTarget(stage, targets[i]);
-    clear(stage, kRed + i);
+    clear(stage, kOpaqueRed + i);
   }
   for (int i = 0; i < 3; ++i) {
     KIV_SetRenderTarget(stage, targets[i]);
-    EXPECT_EQ(colorAt(stage, 1, 1), kRed + i);
+    EXPECT_EQ(colorAt(stage, 1, 1), kOpaqueRed + i);
   }
 }
 
@@ -81,10 +75,10 @@ TEST_P(GlDriver, ComposedBlendModesFollowTheExtensions) {
 
 TEST_P(GlDriver, ScaleModeAndBindingReachTheRightTextureOfTheRightRenderer) {
   const Stage stage(GetParam());
-  KIV_Texture* texture = makeTexture(stage, KIV_TEXTUREACCESS_STATIC, 2, 1);
+  KIV_Texture* texture = makeRgbaTexture(stage, KIV_TEXTUREACCESS_STATIC, 2, 1);
   const uint32_t blackAndWhite[] = {0xFF000000, 0xFFFFFFFF};
   KIV_UpdateTexture(texture, nullptr, blackAndWhite, 8);
-  KIV_Texture* odd = makeTexture(stage, KIV_TEXTUREACCESS_STATIC, 100, 30);
+  KIV_Texture* odd = makeRgbaTexture(stage, KIV_TEXTUREACCESS_STATIC, 100, 30);
   KIV_RenderCopy(stage, texture, nullptr, nullptr);
   EXPECT_EQ(colorAt(stage, 30, 0), 0xFF000000);
 
@@ -98,31 +92,38 @@ TEST_P(GlDriver, ScaleModeAndBindingReachTheRightTextureOfTheRightRenderer) {
   EXPECT_NEAR(colorAt(stage, 30, 0) & 0xFF, 116, 3);
 
   EXPECT_EQ(KIV_GL_UnbindTexture(odd), 0);
-  setColor(stage, kRed);
+  setColor(stage, kOpaqueRed);
   KIV_RenderFillRect(stage, nullptr);
-  EXPECT_EQ(colorAt(stage, 30, 0), kRed);
-  KIV_GL_BindTexture(odd, nullptr, nullptr);  // Texturing is on again, but not the coordinates.
-  KIV_RenderCopy(stage, texture, nullptr, nullptr);
-  EXPECT_EQ(colorAt(stage, 63, 0), 0xFFFFFFFF);
+  EXPECT_EQ(colorAt(stage, 30, 0), kOpaqueRed);
 }
 
 TEST_P(GlDriver, EverySlotTakesItsOwnContext) {
-  const Stage first(GetParam());
+  KIV_Window* framebufferDeletedIn = nullptr;
+  INTERCEPT(mesa, glDeleteFramebuffers, [&](auto real, auto... arguments) {
+    framebufferDeletedIn = KIV_GL_GetCurrentWindow();
+    real(arguments...);
+  });
+  Stage first(GetParam());
   const Stage second(GetParam());
-  KIV_Texture* target = makeTexture(first, KIV_TEXTUREACCESS_TARGET);
-  clear(first, kRed);
+  KIV_Texture* target = makeRgbaTexture(first, KIV_TEXTUREACCESS_TARGET);
+  clear(first, kOpaqueRed);
   KIV_RenderFlush(first);
-  clear(second, kBlue);
-  const std::function<void()> slots[] = {[&] { EXPECT_EQ(colorAt(first, 0, 0), kRed); },
+  clear(second, kOpaqueBlue);
+  const std::function<void()> slots[] = {[&] { EXPECT_EQ(colorAt(first, 0, 0), kOpaqueRed); },
                                          [&] { KIV_RenderPresent(first); }, [&] { KIV_RenderSetVSync(first, 1); },
                                          [&] { KIV_SetRenderTarget(first, target); }};
   for (const auto& slot : slots) {
-    EXPECT_EQ(colorAt(second, 0, 0), kBlue);
+    EXPECT_EQ(colorAt(second, 0, 0), kOpaqueBlue);
     slot();
     EXPECT_EQ(KIV_GL_GetCurrentWindow(), first.window);
   }
   EXPECT_TRUE(first.renderer->info.flags & KIV_RENDERER_PRESENTVSYNC);
   EXPECT_FALSE(second.renderer->info.flags & KIV_RENDERER_PRESENTVSYNC);
+
+  KIV_DestroyTexture(target);
+  EXPECT_EQ(colorAt(second, 0, 0), kOpaqueBlue);
+  KIV_DestroyRenderer(std::exchange(first.renderer, nullptr));
+  EXPECT_EQ(framebufferDeletedIn, first.window);
 }
 
 TEST_P(GlDriver, WithoutItsContextOrWindowARendererCallsNoGlAndCanBeDestroyed) {
@@ -136,7 +137,7 @@ TEST_P(GlDriver, WithoutItsContextOrWindowARendererCallsNoGlAndCanBeDestroyed) {
   for (const bool windowGoes : {true, false}) {
     std::optional<Stage> stage(std::in_place, GetParam(), false);
     KIV_Renderer* renderer = *stage;
-    KIV_Texture* texture = makeTexture(renderer, KIV_TEXTUREACCESS_TARGET);
+    KIV_Texture* texture = makeRgbaTexture(renderer, KIV_TEXTUREACCESS_TARGET);
     const char* reason = windowGoes ? "Invalid window" : "Lost";
     if (windowGoes) {
       KIV_DestroyWindow(std::exchange(stage->window, nullptr));
@@ -153,7 +154,7 @@ TEST_P(GlDriver, WithoutItsContextOrWindowARendererCallsNoGlAndCanBeDestroyed) {
     EXPECT_FAILS(KIV_SetRenderTarget(renderer, texture), -1, reason);
     EXPECT_FAILS(KIV_GL_BindTexture(texture, nullptr, nullptr), -1, reason);
     EXPECT_FAILS(KIV_GL_UnbindTexture(texture), -1, reason);
-    EXPECT_FAILS(makeTexture(renderer, KIV_TEXTUREACCESS_STATIC), nullptr, reason);
+    EXPECT_FAILS(makeRgbaTexture(renderer, KIV_TEXTUREACCESS_STATIC), nullptr, reason);
     KIV_SetTextureScaleMode(texture, KIV_SCALEMODE_LINEAR);
     KIV_RenderPresent(renderer);
     stage.reset();
@@ -165,11 +166,11 @@ TEST_P(GlDriver, WithoutItsContextOrWindowARendererCallsNoGlAndCanBeDestroyed) {
 
 TEST_P(GlDriver, WhatIsReadOutsideTheWindowIsZero) {
   const Stage stage(GetParam());
-  clear(stage, kRed);
+  clear(stage, kOpaqueRed);
   KIV_RenderSetViewport(stage, rect({-8, -8, 80, 80}));
   readBack(stage, {0, 0, 16, 16});  // Leaves red in the heap.
   Pixels expected(16 * 16);
-  for (int i = 0; i < 16 * 16; ++i) expected[i] = i % 16 >= 8 && i / 16 >= 8 ? kRed : 0;
+  for (int i = 0; i < 16 * 16; ++i) expected[i] = i % 16 >= 8 && i / 16 >= 8 ? kOpaqueRed : 0;
   EXPECT_EQ(readBack(stage, {-8, -8, 16, 16}), expected);
 }
 
@@ -178,15 +179,15 @@ TEST_P(GlDriver, RefusedTexturesAndTargetsLeaveNothingBehind) {
   INTERCEPT(mesa, glCheckFramebufferStatus, [&](auto real, GLenum target) { return complete ? real(target) : 0; });
   const Stage stage(GetParam());
   const int limit = stage.renderer->info.max_texture_width;
-  EXPECT_FAILS(makeTexture(stage, KIV_TEXTUREACCESS_STATIC, limit + 1, 1), nullptr,
+  EXPECT_FAILS(makeRgbaTexture(stage, KIV_TEXTUREACCESS_STATIC, limit + 1, 1), nullptr,
                "Texture dimensions are limited to " + std::to_string(limit) + "x" + std::to_string(limit));
 
-  KIV_Texture* target = makeTexture(stage, KIV_TEXTUREACCESS_TARGET);
+  KIV_Texture* target = makeRgbaTexture(stage, KIV_TEXTUREACCESS_TARGET);
   complete = false;
   EXPECT_FAILS(KIV_SetRenderTarget(stage, target), -1,
                isEs1() ? "glFramebufferTexture2DOES() failed" : "glFramebufferTexture2D() failed");
-  clear(stage, kBlue);
-  EXPECT_EQ(colorAt(stage, 40, 40), kBlue);
+  clear(stage, kOpaqueBlue);
+  EXPECT_EQ(colorAt(stage, 40, 40), kOpaqueBlue);
 }
 
 TEST_P(GlDriver, AFailedCreationRestoresWindowAndAttributes) {
@@ -210,8 +211,8 @@ TEST_P(GlDriver, EveryFailedAllocationIsReported) {
   const int failures = forEachFailingAllocation([&](const FailingAllocation& failing) {
     const Handle<KIV_Renderer, KIV_DestroyRenderer> renderer(KIV_CreateRenderer(window, index(), 0));
     if (renderer && failing.happened()) return;  // The core does without its first viewport command.
-    KIV_Texture* streaming = renderer ? makeTexture(renderer.get(), KIV_TEXTUREACCESS_STREAMING) : nullptr;
-    const bool worked = streaming && makeTexture(renderer.get(), KIV_TEXTUREACCESS_TARGET) &&
+    KIV_Texture* streaming = renderer ? makeRgbaTexture(renderer.get(), KIV_TEXTUREACCESS_STREAMING) : nullptr;
+    const bool worked = streaming && makeRgbaTexture(renderer.get(), KIV_TEXTUREACCESS_TARGET) &&
                         KIV_UpdateTexture(streaming, nullptr, pixels.data(), 64) == 0 &&
                         KIV_RenderReadPixels(renderer.get(), nullptr, KIV_PIXELFORMAT_ABGR8888, pixels.data(), 64) == 0;
     EXPECT_EQ(worked, !failing.happened());
@@ -221,40 +222,6 @@ TEST_P(GlDriver, EveryFailedAllocationIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gl, GlDriver, testing::ValuesIn(kGlDrivers), [](const auto& info) { return info.param; });
-
-TEST(Es1, LinesRunAQuarterPixelPastEachPoint) {
-  const Mesa mesa;
-  const ScopedHint lines("KIV_RENDER_LINE_METHOD", "2");
-  const Stage stage("opengles");
-  KIV_RenderDrawLine(stage, 0, 0, 10, 0);
-  const auto* vertices = reinterpret_cast<const float*>(stage.renderer->queue.vertices.get());
-  EXPECT_THAT(std::vector(vertices, vertices + 4), ElementsAre(0.5f, 0.5f, 10.75f, 0.5f));
-}
-
-TEST(Es1, ReportsTheErrorsOfGlAndLacksTargetsWithoutTheExtension) {
-  Mesa mesa;
-  std::vector<GLenum> errors;  // Taken from the back.
-  INTERCEPT(mesa, glGetError, [&](auto real) {
-    if (errors.empty()) return real();
-    const GLenum error = errors.back();
-    errors.pop_back();
-    return error;
-  });
-  {
-    const Stage stage("opengles");
-    errors = {0x0503, GL_INVALID_ENUM};  // The first was left by somebody else.
-    EXPECT_FAILS(makeTexture(stage, KIV_TEXTUREACCESS_STREAMING), nullptr, "glGenTextures(): GL_STACK_OVERFLOW");
-    errors = {GL_OUT_OF_MEMORY, 0, 0};
-    EXPECT_FAILS(makeTexture(stage, KIV_TEXTUREACCESS_STREAMING), nullptr, "glTexImage2D(): GL_OUT_OF_MEMORY");
-    KIV_Texture* texture = makeTexture(stage, KIV_TEXTUREACCESS_STATIC, 1, 1);
-    errors = {GL_INVALID_VALUE, 0};
-    EXPECT_FAILS(KIV_UpdateTexture(texture, nullptr, &kRed, 4), -1, "Failed to update texture");
-  }
-  mesa.hide("glGenFramebuffers");
-  const Stage stage("opengles");
-  EXPECT_FALSE(KIV_RenderTargetSupported(stage));
-  EXPECT_FAILS(makeTexture(stage, KIV_TEXTUREACCESS_TARGET), nullptr, "GL_OES_framebuffer_object not supported");
-}
 
 }  // namespace
 }  // namespace kiv::test

@@ -14,6 +14,16 @@ KIV_Texture* makeTexture(KIV_Renderer* renderer, uint32_t format, KIV_TextureAcc
 
 std::string drawCall(GLenum primitive, int count) { return describeCall("glDrawArrays", primitive, 0, count); }
 
+void editShaders(Mesa& mesa, const std::function<void(std::string& source)>& edit) {
+  INTERCEPT(mesa, glShaderSource, [edit](auto real, GLuint shader, GLsizei count, const char* const* pieces, auto) {
+    std::string source;
+    for (int i = 0; i < count; ++i) source += pieces[i];
+    edit(source);
+    const char* text = source.c_str();
+    real(shader, 1, &text, nullptr);
+  });
+}
+
 TEST(Es2, NeighbouringDrawsOfOneKindBecomeOneCallAndAWarmFrameAllocatesNothing) {
   Mesa mesa;
   RECORD(mesa, glDrawArrays);
@@ -77,15 +87,10 @@ TEST(Es2, ARejectedShaderIsTriedWithoutPrecisionAndThenFailsTheCreation) {
   Mesa mesa;
   std::string rejected;
   std::vector<std::string> sources;
-  INTERCEPT(mesa, glShaderSource,
-            [&](auto real, GLuint shader, GLsizei count, const char* const* pieces, const GLint*) {
-              std::string source;
-              for (int i = 0; i < count; ++i) source += pieces[i];
-              sources.push_back(source);
-              if (source.find(rejected) != std::string::npos) source = "#error rejected\n";
-              const char* text = source.c_str();
-              real(shader, 1, &text, nullptr);
-            });
+  editShaders(mesa, [&](std::string& source) {
+    sources.push_back(source);
+    if (source.find(rejected) != std::string::npos) source = "#error rejected\n";
+  });
   const ScopedHint precision("KIV_RENDER_OPENGLES2_TEXCOORD_PRECISION", "medium");
   KIV_Window* window = KIV_CreateWindow("", 0, 0, 8, 8, 0);
   rejected = "texel.bgra";
@@ -138,11 +143,32 @@ TEST(Es2, ExternalTexturesAreStaticAndCanBeDrawn) {
   EXPECT_EQ(colorAt(stage, 0, 0), 0xFF000000) << "what GL samples while there is no image";
 }
 
+TEST(Es2, AnExternalImageKeepsItsColorsInEveryTarget) {
+  Mesa mesa;
+  // Nothing here makes external images, so the shader is made to sample the ordinary texture on its unit.
+  editShaders(mesa, [](std::string& source) {
+    constexpr std::string_view kSampler = "samplerExternalOES";
+    if (const size_t at = source.find(kSampler); at != source.npos) source.replace(at, kSampler.size(), "sampler2D");
+  });
+  const Stage stage("opengles2", false);
+  KIV_Texture* image = makeRgbaTexture(stage, KIV_TEXTUREACCESS_STATIC, 1, 1);
+  constexpr uint8_t kRgba[] = {0xF0, 0x80, 0x20, 0xFF};
+  KIV_UpdateTexture(image, nullptr, kRgba, 4);
+  KIV_Texture* external = makeTexture(stage, KIV_PIXELFORMAT_EXTERNAL_OES);
+  KIV_SetTextureColorMod(external, 0xFF, 0xFF, 0);
+  for (const uint32_t format : {KIV_PIXELFORMAT_ARGB8888, KIV_PIXELFORMAT_ABGR8888, KIV_PIXELFORMAT_RGB888}) {
+    KIV_SetRenderTarget(stage, makeTexture(stage, format, KIV_TEXTUREACCESS_TARGET));
+    KIV_GL_BindTexture(image, nullptr, nullptr);
+    KIV_RenderCopy(stage, external, nullptr, nullptr);
+    EXPECT_EQ(colorAt(stage, 1, 1), 0xFFF08000) << KIV_GetPixelFormatName(format);
+  }
+}
+
 TEST(Es2, ADebugContextReportsGlErrors) {
   Mesa mesa;
   std::string broken;
   const auto provoke = [&](const char* name) {
-    if (broken == name) reinterpret_cast<decltype(&glEnable)>(KIV_GL_GetProcAddress("glEnable"))(0);
+    if (broken == name) GL(glEnable)(0);
   };
 #define BREAK(name) INTERCEPT(mesa, name, [&](auto real, auto... arguments) { real(arguments...), provoke(#name); })
   BREAK(glGenTextures);

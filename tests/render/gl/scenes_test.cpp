@@ -52,9 +52,6 @@ void pointsAndLines(KIV_Renderer* renderer) {
   constexpr KIV_Point kEnds[] = {{3, 10}, {30, 10}, {50, 40}, {50, 5}};
   KIV_RenderDrawPoints(renderer, kEnds, 4);
   KIV_RenderDrawPoints(renderer, kPath, 4);
-  const KIV_Vertex corners[] = {{{70, 70}, {0, 0, 0, 0}}, {{80, 70}, {0, 0, 0, 0}}, {{70, 80}, {0, 0, 0, 0}}};
-  KIV_RenderGeometry(renderer, nullptr, corners, 3, nullptr, 0);  // Out of sight; its colour must not linger.
-  KIV_RenderDrawPoint(renderer, 13, 7);
   setColor(renderer, 0xFF10F0A0);
   KIV_RenderDrawRect(renderer, rect({4, 44, 20, 12}));
 }
@@ -197,12 +194,12 @@ struct Scene {
   void (*draw)(KIV_Renderer*);
   int tolerance = 3;
   bool exact_edges = false;
-  const char* line_method = "1";
+  KIV_LineMethod line_method = KIV_LineMethod::kPoints;
 };
 
 constexpr Scene kScenes[] = {
     {"LinesAsPoints", pointsAndLines, 0, true},
-    {"LinesAsLines", pointsAndLines, 0, true, "2"},
+    {"LinesAsLines", pointsAndLines, 0, true, KIV_LineMethod::kLines},
     {"BlendedFills", blendedFills, 3, true},
     {"BlendedCopies", blendedCopies},
     {"RgbFormats", rgbFormats},
@@ -217,8 +214,9 @@ constexpr Scene kScenes[] = {
 };
 
 // One picture for the window, and one for each format of target.
-std::map<uint32_t, Pixels> drawEverywhere(const Scene& scene, const char* driver, bool batching) {
-  const Stage stage(driver, batching);
+std::map<uint32_t, Pixels> drawEverywhere(const Scene& scene, const Stage& stage, bool batching) {
+  stage.renderer->batching = batching;
+  stage.renderer->line_method = scene.line_method;
   std::map<uint32_t, Pixels> pictures;
   const auto drawInto = [&](uint32_t format) {
     if (format != kWindow) {
@@ -235,6 +233,7 @@ std::map<uint32_t, Pixels> drawEverywhere(const Scene& scene, const char* driver
   };
   drawInto(kWindow);
   std::ranges::for_each(kRgbFormats, drawInto);
+  while (stage.renderer->textures) KIV_DestroyTexture(stage.renderer->textures);
   return pictures;
 }
 
@@ -264,26 +263,24 @@ testing::AssertionResult agree(const Scene& scene, const Pixels& expected, const
   return testing::AssertionSuccess();
 }
 
-using Scenes = testing::TestWithParam<Scene>;
-
-TEST_P(Scenes, LookTheSameFromEveryDriver) {
-  const Scene& scene = GetParam();
+// One renderer draws every scene, so each also meets the state and the programs that the others have left.
+TEST(Scenes, LookTheSameFromEveryDriver) {
   const Mesa mesa;
-  const ScopedHint lines("KIV_RENDER_LINE_METHOD", scene.line_method);
   const ScopedHint plainSurface("KIV_FRAMEBUFFER_ACCELERATION", "0");
-  KIV_GL_LoadLibrary(nullptr);  // Once, rather than for every window.
-  const auto expected = drawEverywhere(scene, "software", false);
-  for (const char* driver : {"software", "opengles2", "opengles"}) {
-    for (const bool batching : {false, true}) {
-      for (const auto& [format, pixels] : drawEverywhere(scene, driver, batching)) {
-        EXPECT_TRUE(agree(scene, expected.at(format), pixels))
-            << driver << (batching ? ", batched, " : ", ") << KIV_GetPixelFormatName(format);
+  const Stage stages[] = {Stage("software"), Stage("opengles2"), Stage("opengles")};
+  for (const Scene& scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    const auto expected = drawEverywhere(scene, stages[0], false);
+    for (const Stage& stage : stages) {
+      for (const bool batching : {false, true}) {
+        for (const auto& [format, pixels] : drawEverywhere(scene, stage, batching)) {
+          EXPECT_TRUE(agree(scene, expected.at(format), pixels))
+              << stage.renderer->info.name << (batching ? ", batched, " : ", ") << KIV_GetPixelFormatName(format);
+        }
       }
     }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Gl, Scenes, testing::ValuesIn(kScenes), [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kiv::test

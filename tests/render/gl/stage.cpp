@@ -31,6 +31,7 @@ Mesa::Mesa() {
 Mesa::~Mesa() {
   EXPECT_EQ(contexts, 0);
   EXPECT_EQ(objects, 0);
+  KIV_SetYUVConversionMode(KIV_YUVCONVERSIONMODE_BT601);  // This outlasts KIV_Quit, and the cases share a process.
 }
 
 void Mesa::countObjects() {

@@ -19,9 +19,15 @@
     return real(arguments...);                                              \
   })
 
+// A GL function for a test to call.
+#define GL(name) reinterpret_cast<decltype(&::name)>(KIV_GL_GetProcAddress(#name))
+
 namespace kiv::test {
 
 inline constexpr const char* kGlDrivers[] = {"opengles2", "opengles"};
+
+inline constexpr uint32_t kOpaqueRed = 0xFFFF0000;
+inline constexpr uint32_t kOpaqueBlue = 0xFF0000FF;
 
 std::string describeCall(std::string text, auto... arguments) {
   [[maybe_unused]] const auto add = [&](auto value) {
@@ -64,6 +70,7 @@ class Mesa {
 
   std::multimap<std::string, void* (*)(void*)> wrappers_;
   LeakCheck leaks_;
+  ScopedEnv threads_{"LP_NUM_THREADS", "0"};  // For pictures this small, Mesa is faster without them.
   ScopedEnv driver_{"KIV_VIDEODRIVER", "offscreen"};
   Started video_{KIV_INIT_VIDEO};
 };
@@ -81,6 +88,10 @@ struct Stage {
   KIV_Window* window;
   KIV_Renderer* renderer;
 };
+
+inline KIV_Texture* makeRgbaTexture(KIV_Renderer* renderer, KIV_TextureAccess access, int w = 8, int h = 8) {
+  return KIV_CreateTexture(renderer, KIV_PIXELFORMAT_ABGR8888, access, w, h);
+}
 
 void setColor(KIV_Renderer* renderer, uint32_t argb);
 void clear(KIV_Renderer* renderer, uint32_t argb);

@@ -17,8 +17,7 @@ struct WindowTexture : testing::Test {
   // From the bottom left of the window, as R, G, B.
   static std::array<uint8_t, 3> shownAt(int x, int y) {
     uint8_t rgba[4] = {};
-    reinterpret_cast<decltype(&glReadPixels)>(KIV_GL_GetProcAddress("glReadPixels"))(x, y, 1, 1, GL_RGBA,
-                                                                                     GL_UNSIGNED_BYTE, rgba);
+    GL(glReadPixels)(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return {rgba[0], rgba[1], rgba[2]};
   }
 
@@ -49,6 +48,18 @@ TEST_F(WindowTexture, OnlyTheDirtyBandIsUploadedAndAllIsShown) {
   EXPECT_THAT(shownAt(0, 18), ElementsAre(0x10, 0x20, 0x30));
   EXPECT_EQ(KIV_UpdateWindowSurfaceRects(window, dirty, 0), 0);
   EXPECT_THAT(mesa.takeLog(), IsEmpty());
+}
+
+TEST_F(WindowTexture, RowsThatWereNeverUpdatedAreBlack) {
+  // New storage holds whatever the GPU had there. Mesa happens to clear it.
+  INTERCEPT(mesa, glTexImage2D,
+            [](auto real, GLenum type, GLint level, GLint stored, GLsizei w, GLsizei h, GLint border, GLenum format,
+               GLenum unit, const void*) {
+              real(type, level, stored, w, h, border, format, unit, Pixels(w * h, 0xDEADBEEF).data());
+            });
+  ASSERT_NE(KIV_GetWindowSurface(window), nullptr);
+  EXPECT_EQ(KIV_UpdateWindowSurfaceRects(window, rect({0, 0, 4, 4}), 1), 0);
+  EXPECT_THAT(shownAt(0, 0), ElementsAre(0, 0, 0));
 }
 
 TEST_F(WindowTexture, AResizeKeepsTheRendererAlsoWhenTheNewTextureFails) {
