@@ -6,6 +6,7 @@
 #include "KIV_log.h"
 #include "base/init.h"
 #include "base/support/lock.h"
+#include "base/support/out_parameter.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void KIV_SetAssertionHandler(KIV_AssertionHandler handler, void* userdata) {
 
 KIV_AssertionHandler KIV_GetAssertionHandler(void** userdata) {
   const kiv::ScopedLock lock(state.lock);
-  if (userdata) *userdata = state.handler.userdata;
+  kiv::storeIfWanted(userdata, state.handler.userdata);
   return state.handler.function;
 }
 

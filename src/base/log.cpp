@@ -7,6 +7,7 @@
 
 #include "base/support/formatted.h"
 #include "base/support/lock.h"
+#include "base/support/out_parameter.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ void KIV_LogMessage(KIV_LogCategory category, KIV_LogPriority priority, const ch
 
 void KIV_LogGetOutputFunction(KIV_LogOutputFunction* function, void** userdata) {
   const kiv::ScopedLock lock(output.lock);
-  if (function) *function = output.function;
-  if (userdata) *userdata = output.userdata;
+  kiv::storeIfWanted(function, output.function);
+  kiv::storeIfWanted(userdata, output.userdata);
 }
 
 void KIV_LogSetOutputFunction(KIV_LogOutputFunction function, void* userdata) {

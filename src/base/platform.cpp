@@ -2,6 +2,7 @@
 #include "KIV_power.h"
 #include "base/android_calls.h"
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 
 const char* KIV_GetPlatform() { return "Android"; }
 
@@ -17,7 +18,7 @@ KIV_PowerState KIV_GetPowerInfo(int* seconds, int* percent) {
   int secondsLeft = -1;
   int percentLeft = -1;
   const bool known = Android_PowerInfo(&power, &secondsLeft, &percentLeft);
-  if (seconds) *seconds = known ? secondsLeft : -1;
-  if (percent) *percent = known ? percentLeft : -1;
+  kiv::storeIfWanted(seconds, known ? secondsLeft : -1);
+  kiv::storeIfWanted(percent, known ? percentLeft : -1);
   return known ? power : KIV_POWERSTATE_UNKNOWN;
 }

@@ -3,6 +3,7 @@
 
 #include "KIV_memory.h"
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ struct KIV_MemoryFunctions {
   KIV_free_func free = KIV_DefaultFree;
 
   void copyTo(KIV_malloc_func* m, KIV_calloc_func* c, KIV_realloc_func* r, KIV_free_func* f) const {
-    if (m) *m = malloc;
-    if (c) *c = calloc;
-    if (r) *r = realloc;
-    if (f) *f = free;
+    kiv::storeIfWanted(m, malloc);
+    kiv::storeIfWanted(c, calloc);
+    kiv::storeIfWanted(r, realloc);
+    kiv::storeIfWanted(f, free);
   }
 };
 

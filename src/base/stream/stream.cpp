@@ -1,6 +1,7 @@
 // What works on a stream of any kind.
 #include "KIV_rwops.h"
 #include "base/support/bytes.h"
+#include "base/support/out_parameter.h"
 #include "base/support/owned.h"
 
 static_assert(sizeof(KIV_RWops) == 72);
@@ -66,7 +67,7 @@ int KIV_RWclose(KIV_RWops* stream) { return stream->close(stream); }
 void* KIV_LoadFile_RW(KIV_RWops* src, size_t* datasize, int freesrc) {
   size_t total = 0;
   kiv::Buffer<uint8_t> bytes = src ? readAll(src, total) : kiv::Buffer<uint8_t>(kiv::invalidParameter("src"));
-  if (datasize) *datasize = total;
+  kiv::storeIfWanted(datasize, total);
   if (src && freesrc) KIV_RWclose(src);
   return bytes.release();
 }

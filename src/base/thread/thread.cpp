@@ -9,6 +9,7 @@
 #include "base/android_calls.h"
 #include "base/hints.h"
 #include "base/init.h"
+#include "base/support/out_parameter.h"
 #include "base/support/string.h"
 #include "base/thread/spawn.h"
 
@@ -107,7 +108,7 @@ KIV_ThreadIDValue KIV_ThreadID() { return static_cast<KIV_ThreadIDValue>(pthread
 void KIV_WaitThread(KIV_Thread* thread, int* status) {
   if (!thread) return;
   pthread_join(thread->handle, nullptr);
-  if (status) *status = thread->status;
+  kiv::storeIfWanted(status, thread->status);
   kiv::destroy(thread);
 }
 

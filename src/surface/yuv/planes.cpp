@@ -1,6 +1,7 @@
 #include "surface/yuv/planes.h"
 
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 
 using kiv::yuv::halved;
 using kiv::yuv::Layout;
@@ -47,7 +48,7 @@ int KIV_CalculateYUVSize(KIV_PixelFormatEnum format, int width, int height, size
   if (!layout || width < 0 || height < 0) return -1;
   const bool packed = layout == Layout::kPacked;
   const size_t rowSize = packed ? size_t{4} * halved(width) : width;
-  if (pitch) *pitch = rowSize;
-  if (size) *size = rowSize * height + (packed ? 0 : size_t{2} * halved(width) * halved(height));
+  kiv::storeIfWanted(pitch, rowSize);
+  kiv::storeIfWanted(size, rowSize * height + (packed ? 0 : size_t{2} * halved(width) * halved(height)));
   return 0;
 }
