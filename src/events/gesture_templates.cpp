@@ -10,17 +10,23 @@ using namespace kiv::events;
 
 namespace {
 
-// A record of the file is a shape as it lies in memory.
-constexpr size_t kPoints = Shape().size();
-static_assert(sizeof(Shape) == 512 && std::endian::native == std::endian::little);
+// A run of shapes as they lie in memory, with no header and no ids.
+class KIV_GestureTemplateFile {
+ public:
+  explicit KIV_GestureTemplateFile(KIV_RWops* stream) : stream_(stream) {}
 
-bool readShape(KIV_RWops* stream, Shape& shape) {
-  return KIV_RWread(stream, shape.data(), sizeof(Vec2), kPoints) == kPoints;
-}
+  bool read(Shape& shape) { return KIV_RWread(stream_, shape.data(), sizeof(Vec2), shape.size()) == shape.size(); }
 
-bool writeShape(KIV_RWops* stream, const Shape& shape) {
-  return stream && KIV_RWwrite(stream, shape.data(), sizeof(Vec2), kPoints) == kPoints;
-}
+  // Fails without a stream.
+  bool write(const Shape& shape) {
+    return stream_ && KIV_RWwrite(stream_, shape.data(), sizeof(Vec2), shape.size()) == shape.size();
+  }
+
+ private:
+  static_assert(sizeof(Shape) == 512 && std::endian::native == std::endian::little);
+
+  KIV_RWops* stream_;
+};
 
 // The templates of all records, counted through. It gives copies because writing must happen without the lock.
 std::optional<KIV_DollarTemplate> templateAt(size_t index) {
@@ -56,14 +62,15 @@ int kiv::events::KIV_GestureStoreTemplate(KIV_GestureTouch* record, const Shape&
 }
 
 int KIV_SaveAllDollarTemplates(KIV_RWops* stream) {
+  KIV_GestureTemplateFile file(stream);
   int written = 0;
-  for (size_t i = 0; const auto stored = templateAt(i); ++i) written += writeShape(stream, stored->shape);
+  for (size_t i = 0; const auto stored = templateAt(i); ++i) written += file.write(stored->shape);
   return written;
 }
 
 int KIV_SaveDollarTemplate(KIV_GestureID gestureId, KIV_RWops* stream) {
   for (size_t i = 0; const auto stored = templateAt(i); ++i) {
-    if (stored->id == gestureId) return writeShape(stream, stored->shape);
+    if (stored->id == gestureId) return KIV_GestureTemplateFile(stream).write(stored->shape);
   }
   return kiv::fail("Unknown gestureId");
 }
@@ -72,9 +79,10 @@ int KIV_LoadDollarTemplates(KIV_TouchID touchId, KIV_RWops* stream) {
   if (!stream) return 0;
   if (touchId >= 0 && !LockedGestures()->find(touchId)) return kiv::fail("given touch id not found");
 
+  KIV_GestureTemplateFile file(stream);
   int loaded = 0;
   bool read_any = false;
-  for (Shape shape; readShape(stream, shape); read_any = true) loaded += storeLoaded(touchId, shape);
+  for (Shape shape; file.read(shape); read_any = true) loaded += storeLoaded(touchId, shape);
   if (loaded > 0) return loaded;
   return read_any && touchId < 0 ? kiv::failed() : kiv::fail("could not read any dollar gesture from rwops");
 }

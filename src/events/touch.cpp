@@ -93,9 +93,9 @@ void reportUnknownDevice(KIV_TouchID id) {
   }
 }
 
-// Runs `use` on the device under the lock. False for an unknown id.
+// Hands the device to `use`, under the lock that keeps it alive. False, with the error text set, for an unknown id.
 template <class Use>
-bool withDevice(KIV_TouchID id, Use use) {
+bool KIV_FindTouchById(KIV_TouchID id, Use use) {
   if (const LockedTouch touch; KIV_TouchDevice* device = touch->find(id)) {
     use(*device);
     return true;
@@ -113,7 +113,7 @@ struct Report {
   float pressure;
 
   bool isForKnownDevice() const {
-    return withDevice(contact.touch_id, [](const KIV_TouchDevice&) {});
+    return KIV_FindTouchById(contact.touch_id, [](const KIV_TouchDevice&) {});
   }
   bool isUnwantedEcho() const { return contact.touch_id == KIV_MOUSE_TOUCHID && !mouse_settings.mouse_makes_touch; }
   bool mayActAsMouse() const { return contact.touch_id != KIV_MOUSE_TOUCHID && mouse_settings.touch_makes_mouse; }
@@ -169,7 +169,7 @@ bool lift(const Report& report) {
 bool press(const Report& report) {
   lift(report);  // The platform may have lost the up of an earlier contact.
   bool added = false;
-  withDevice(report.contact.touch_id, [&](KIV_TouchDevice& device) {
+  KIV_FindTouchById(report.contact.touch_id, [&](KIV_TouchDevice& device) {
     added = device.add(report.finger());
     if (!added) kiv::outOfMemory();
   });
@@ -197,7 +197,8 @@ int KIV_AddTouchDevice(KIV_TouchID id, KIV_TouchDeviceType type, const char* nam
 }
 
 void KIV_RemoveTouchDevice(KIV_TouchID id) {
-  if (KIV_GetNumTouchDevices() > 0) withDevice(id, [](KIV_TouchDevice& device) { LockedTouch()->remove(device); });
+  if (KIV_GetNumTouchDevices() == 0) return;
+  KIV_FindTouchById(id, [](KIV_TouchDevice& device) { LockedTouch()->remove(device); });
 }
 
 int KIV_PostTouchContact(KIV_TouchID touch_id, KIV_FingerID finger_id, KIV_Window* window, bool down, float x, float y,
@@ -238,19 +239,19 @@ const char* KIV_GetTouchName(int index) {
 
 KIV_TouchDeviceType KIV_GetTouchDeviceType(KIV_TouchID id) {
   KIV_TouchDeviceType type = KIV_TOUCHDEVICE_INVALID;
-  withDevice(id, [&](const KIV_TouchDevice& device) { type = device.type; });
+  KIV_FindTouchById(id, [&](const KIV_TouchDevice& device) { type = device.type; });
   return type;
 }
 
 int KIV_GetNumTouchFingers(KIV_TouchID id) {
   int count = 0;
-  withDevice(id, [&](const KIV_TouchDevice& device) { count = device.fingers_down; });
+  KIV_FindTouchById(id, [&](const KIV_TouchDevice& device) { count = device.fingers_down; });
   return count;
 }
 
 KIV_Finger* KIV_GetTouchFinger(KIV_TouchID id, int index) {
   KIV_Finger* finger = nullptr;
-  const bool known = withDevice(id, [&](const KIV_TouchDevice& device) {
+  const bool known = KIV_FindTouchById(id, [&](const KIV_TouchDevice& device) {
     if (index >= 0 && index < device.fingers_down) finger = device.fingers[index].get();
   });
   if (known && !finger) kiv::fail("Unknown touch finger");

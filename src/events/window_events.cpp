@@ -94,14 +94,22 @@ bool dropPending(uint32_t windowid, uint8_t event) {
   return search.found;
 }
 
+void KIV_DropPendingExposeEvents(uint32_t windowid) { dropPending(windowid, KIV_WINDOWEVENT_EXPOSED); }
+
+void KIV_DropPendingMoveEvents(uint32_t windowid) { dropPending(windowid, KIV_WINDOWEVENT_MOVED); }
+
+// Tells whether one of them was a RESIZED.
+bool KIV_DropPendingSizeEvents(uint32_t windowid) {
+  dropPending(windowid, KIV_WINDOWEVENT_SIZE_CHANGED);
+  return dropPending(windowid, KIV_WINDOWEVENT_RESIZED);
+}
+
 bool enqueue(uint32_t windowid, uint8_t event, int data1, int data2) {
   const auto push = [&](uint8_t id) { return post(KIV_WindowEvent{KIV_WINDOWEVENT, 0, windowid, id, data1, data2}); };
-
-  if (event == KIV_WINDOWEVENT_EXPOSED || event == KIV_WINDOWEVENT_MOVED || event == KIV_WINDOWEVENT_SIZE_CHANGED) {
-    dropPending(windowid, event);
-  }
+  if (event == KIV_WINDOWEVENT_EXPOSED) KIV_DropPendingExposeEvents(windowid);
+  if (event == KIV_WINDOWEVENT_MOVED) KIV_DropPendingMoveEvents(windowid);
   // The application still learns that it was resized from outside, but with the newest size.
-  if (event == KIV_WINDOWEVENT_SIZE_CHANGED && dropPending(windowid, KIV_WINDOWEVENT_RESIZED)) {
+  if (event == KIV_WINDOWEVENT_SIZE_CHANGED && KIV_DropPendingSizeEvents(windowid)) {
     if (!push(KIV_WINDOWEVENT_RESIZED)) return false;
   }
   return push(event);
