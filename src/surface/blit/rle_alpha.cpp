@@ -1,5 +1,9 @@
 // Alpha runs. Opaque pixels are stored as the destination wants them. Translucent ones take a word each: the same with
 // alpha in the top byte or, for a 16-bit destination, the spread form with five bits of alpha where green was.
+#include <array>
+#include <cstring>
+#include <optional>
+
 #include "base/support/bytes.h"
 #include "surface/blit/arithmetic.h"
 #include "surface/blit/rle.h"
@@ -59,33 +63,30 @@ uint32_t middleField16(const KIV_PixelFormat& format) {
   return hasFields(format, Rgb555::kMasks) ? Spread555::kGreen : 0;
 }
 
-// From source pixels to stored ones.
-class Packer {
- public:
-  Packer(const KIV_PixelFormat& from, const KIV_PixelFormat& to) : from_(from), to_(to), middle_(middleField16(to)) {}
+uint32_t KIV_RLEPack32(const KIV_PixelFormat& to, Rgba color) { return packPixel(to, color) | uint32_t{color.a} << 24; }
 
-  bool isPossible() const { return middle_ || (to_.bytes_per_pixel == 4 && colorBits(to_) == 0xFFFFFF); }
+uint32_t KIV_RLEPackOpaque16(const KIV_PixelFormat& to, Rgba color) { return packPixel(to, color) | to.a_mask; }
 
-  uint32_t operator()(size_t part, uint32_t pixel) const {
-    const Rgba color = unpackPixel(from_, pixel);
-    if (!middle_) return KIV_RLEPack32(color);
-    return part == kOpaquePart ? KIV_RLEPackOpaque16(color) : KIV_RLEPackTranslucent16(color);
+template <class Spread16>
+uint32_t packTranslucent16(const KIV_PixelFormat& to, Rgba color) {
+  const uint32_t pixel = KIV_RLEPackOpaque16(to, color);
+  return (pixel & ~Spread16::kGreen) | (pixel & Spread16::kGreen) << 16 | (uint32_t{color.a} >> 3) << kAlpha5Shift;
+}
+
+using Packer = uint32_t (*)(const KIV_PixelFormat& to, Rgba color);
+
+constexpr Packer KIV_RLEPackTranslucent565 = packTranslucent16<Spread565>;
+constexpr Packer KIV_RLEPackTranslucent555 = packTranslucent16<Spread555>;
+
+// By part. Nothing for a destination that alpha runs cannot serve.
+std::optional<std::array<Packer, 2>> packersFor(const KIV_PixelFormat& to) {
+  if (to.bytes_per_pixel == 4 && colorBits(to) == 0xFFFFFF) return {{KIV_RLEPack32, KIV_RLEPack32}};
+  switch (middleField16(to)) {
+    case Spread565::kGreen: return {{KIV_RLEPackOpaque16, KIV_RLEPackTranslucent565}};
+    case Spread555::kGreen: return {{KIV_RLEPackOpaque16, KIV_RLEPackTranslucent555}};
+    default: return std::nullopt;
   }
-
- private:
-  uint32_t KIV_RLEPack32(Rgba color) const { return packPixel(to_, color) | uint32_t{color.a} << 24; }
-
-  uint32_t KIV_RLEPackOpaque16(Rgba color) const { return packPixel(to_, color) | to_.a_mask; }
-
-  uint32_t KIV_RLEPackTranslucent16(Rgba color) const {
-    const uint32_t pixel = KIV_RLEPackOpaque16(color);
-    return (pixel & ~middle_) | (pixel & middle_) << 16 | (uint32_t{color.a} >> 3) << kAlpha5Shift;
-  }
-
-  const KIV_PixelFormat& from_;
-  const KIV_PixelFormat& to_;
-  uint32_t middle_;
-};
+}
 
 Rgba withAlpha(Rgba color, uint32_t alpha) { return {color.r, color.g, color.b, static_cast<uint16_t>(alpha)}; }
 
@@ -147,8 +148,8 @@ int KIV_RLEEncodeAlpha(KIV_Surface* surface) {
   const KIV_PixelFormat& from = *surface->format;
   if (!map.destination || from.bytes_per_pixel != 4) return -1;
   const KIV_PixelFormat& to = *map.destination->format;
-  const Packer packer(from, to);
-  if (!packer.isPossible()) return -1;
+  const auto packers = packersFor(to);
+  if (!packers) return -1;
 
   const StreamLayout<2> layout = KIV_RLEAlphaStream(to.bytes_per_pixel);
   const auto partOf = [mask = from.a_mask](uint32_t pixel) {
@@ -157,8 +158,10 @@ int KIV_RLEEncodeAlpha(KIV_Surface* surface) {
   };
   map.stream = writeRuns<4>(*surface, layout, partOf, [&](const Run& run, uint8_t* at) {
     const int bytes = layout.parts[run.part].pixel_bytes;
+    const Packer pack = (*packers)[run.part];
     for (int i = 0; i < run.count; ++i, at += bytes) {
-      kiv::storePixel(at, bytes, packer(run.part, kiv::loadPixel<4>(kiv::pixelAt(*surface, run.x + i, run.y))));
+      const uint32_t pixel = kiv::loadPixel<4>(kiv::pixelAt(*surface, run.x + i, run.y));
+      kiv::storePixel(at, bytes, pack(to, kiv::unpackPixel(from, pixel)));
     }
   });
   if (!map.stream) return -1;
