@@ -23,7 +23,6 @@ struct KIV_AudioDeviceItem {
 
 struct KIV_AudioDriver {
   using DeviceList = kiv::Vector<KIV_AudioDeviceItem>;  // Oldest first.
-  static constexpr size_t kMaxOpenDevices = 16;
 
   std::atomic<const char*> name = nullptr;  // Null while audio is stopped.
   KIV_AudioDriverImpl impl{};
@@ -33,10 +32,12 @@ struct KIV_AudioDriver {
   bool lists_are_live = false;
   DeviceList outputs;
   DeviceList captures;
-  std::array<std::atomic<KIV_AudioDevice*>, kMaxOpenDevices> open_devices{};  // By ID - 1; also read without the lock.
 
   DeviceList& list(bool iscapture) { return iscapture ? captures : outputs; }
 };
+
+// By ID - 1. A slot changes only under the driver's list lock, but is also read without it.
+inline constinit std::array<std::atomic<KIV_AudioDevice*>, 16> KIV_AudioOpenDevices{};
 
 namespace kiv::audio {
 

@@ -5,7 +5,8 @@ using kiv::audio::driver;
 using kiv::audio::findDevice;
 
 KIV_AudioDevice* kiv::audio::findDevice(KIV_AudioDeviceID id) {
-  KIV_AudioDevice* device = id >= 1 && id <= driver.open_devices.size() ? driver.open_devices[id - 1].load() : nullptr;
+  KIV_AudioDevice* device =
+      id >= 1 && id <= KIV_AudioOpenDevices.size() ? KIV_AudioOpenDevices[id - 1].load() : nullptr;
   if (!device) return fail("Invalid audio device ID");
   return device;
 }

@@ -16,7 +16,7 @@ struct Target {
 };
 
 bool isAnyOpen(bool iscapture) {
-  return std::ranges::any_of(driver.open_devices,
+  return std::ranges::any_of(KIV_AudioOpenDevices,
                              [&](const KIV_AudioDevice* device) { return device && device->iscapture == iscapture; });
 }
 
@@ -73,10 +73,10 @@ int attachStream(KIV_AudioDevice& device) {
 
 int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
   const ScopedLock lock(driver.list_lock);
-  for (KIV_AudioDeviceID id = lowest_id; id <= driver.open_devices.size(); ++id) {
-    if (driver.open_devices[id - 1]) continue;
+  for (KIV_AudioDeviceID id = lowest_id; id <= KIV_AudioOpenDevices.size(); ++id) {
+    if (KIV_AudioOpenDevices[id - 1]) continue;
     device.id = id;
-    driver.open_devices[id - 1] = &device;
+    KIV_AudioOpenDevices[id - 1] = &device;
     return 0;
   }
   return fail("Too many open audio devices");
@@ -84,7 +84,7 @@ int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
 
 void giveUpSlot(const KIV_AudioDevice& device) {
   const ScopedLock lock(driver.list_lock);
-  if (device.id != 0) driver.open_devices[device.id - 1] = nullptr;
+  if (device.id != 0) KIV_AudioOpenDevices[device.id - 1] = nullptr;
 }
 
 int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, int allowed_changes,

@@ -117,7 +117,7 @@ int KIV_AudioInit(const char* driver_name) {
 
 void KIV_AudioQuit() {
   if (!driver.name) return;
-  for (KIV_AudioDevice* device : driver.open_devices) kiv::audio::closeDevice(device);
+  for (KIV_AudioDevice* device : KIV_AudioOpenDevices) kiv::audio::closeDevice(device);
   kiv::audio::closeDeviceLists();
   driver.impl.Deinitialize();
   driver.name = nullptr;

@@ -7,7 +7,7 @@ using kiv::audio::kLegacyDevice;
 
 int KIV_OpenAudio(KIV_AudioSpec* desired, KIV_AudioSpec* obtained) {
   if (!driver.name && KIV_InitSubSystem(KIV_INIT_AUDIO) < 0) return kiv::failed();
-  if (driver.open_devices[kLegacyDevice - 1]) return kiv::fail("Audio device is already opened");
+  if (KIV_AudioOpenDevices[kLegacyDevice - 1]) return kiv::fail("Audio device is already opened");
 
   KIV_AudioSpec unchanged{};
   const int allowed_changes = obtained ? KIV_AUDIO_ALLOW_ANY_CHANGE : 0;

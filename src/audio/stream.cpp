@@ -48,11 +48,6 @@ KIV_AudioStream::KIV_AudioStream(const Layout& source, const Layout& destination
       padding_(kiv::audio::KIV_ResamplerPadding(source.rate, destination.rate)),
       queue_slack_(2 * kPacketLength) {}
 
-KIV_AudioStream::~KIV_AudioStream() {
-  if (converter_) library_.src_delete(converter_);
-  library_.unload();
-}
-
 int KIV_AudioStream::open() {
   if (resamples()) {
     if (stagingSize() > kSizeLimit || !window_.fit(floatBytes(padding_))) return kiv::outOfMemory();
@@ -185,6 +180,20 @@ auto KIV_AudioStream::KIV_AudioStreamProcessExternal(int64_t ready_frames, int64
   return Progress{data.input_frames_used, data.output_frames_gen};
 }
 
+void KIV_AudioStream::KIV_AudioStreamResetInternal() {
+  window_frames_ = 0;
+  position_ = 0;
+}
+
+void KIV_AudioStream::KIV_AudioStreamResetExternal() {
+  if (converter_) library_.src_reset(converter_);
+}
+
+void KIV_AudioStream::KIV_AudioStreamDeleteExternal() {
+  if (converter_) library_.src_delete(converter_);
+  library_.unload();
+}
+
 int KIV_AudioStream::deliver(size_t bytes) {
   return KIV_DataQueueWrite(queue_.get(), work_.data(), runChain(after_resampling_, work_.data(), bytes));
 }
@@ -215,9 +224,8 @@ int KIV_AudioStream::drain() {
 
 void KIV_AudioStream::restart() {
   staged_ = 0;
-  window_frames_ = 0;
-  position_ = 0;
-  if (converter_) library_.src_reset(converter_);
+  KIV_AudioStreamResetInternal();  // The window feeds the library too.
+  KIV_AudioStreamResetExternal();
 }
 
 void KIV_AudioStream::clear() {

@@ -21,7 +21,7 @@ struct KIV_AudioStream {
   // The layouts must be valid.
   KIV_AudioStream(const kiv::audio::Layout& source, const kiv::audio::Layout& destination);
   KIV_AudioStream(const KIV_AudioStream&) = delete;
-  ~KIV_AudioStream();
+  ~KIV_AudioStream() { KIV_AudioStreamDeleteExternal(); }
   int open();
 
   // Allocates now all that a new stream needs to be fed `put_bytes` and drained `get_bytes` at a time.
@@ -64,6 +64,9 @@ struct KIV_AudioStream {
   int resample(int64_t ready_frames, int64_t output_frames);
   Progress KIV_AudioStreamResampleInternal(int64_t ready_frames, int64_t output_frames);
   std::optional<Progress> KIV_AudioStreamProcessExternal(int64_t ready_frames, int64_t output_frames);
+  void KIV_AudioStreamResetInternal();
+  void KIV_AudioStreamResetExternal();
+  void KIV_AudioStreamDeleteExternal();
   int deliver(size_t bytes);
   int drain();
   void restart();

@@ -4,6 +4,7 @@
 
 #include "audio/format.h"
 #include "audio/wave/riff.h"
+#include "base/support/out_parameter.h"
 #include "base/support/scope.h"
 
 namespace kiv::audio::wave {
@@ -70,8 +71,8 @@ KIV_AudioSpec* KIV_LoadWAV_RW(KIV_RWops* src, int freesrc, KIV_AudioSpec* spec, 
     const kiv::KeepError reason;
     KIV_RWclose(src);
   });
-  if (audio_buf) *audio_buf = nullptr;
-  if (audio_len) *audio_len = 0;
+  kiv::storeIfWanted(audio_buf, nullptr);
+  kiv::storeIfWanted(audio_len, 0);
   if (!spec) return kiv::invalidParameter("spec");
   if (!audio_buf) return kiv::invalidParameter("audio_buf");
   if (!audio_len) return kiv::invalidParameter("audio_len");
