@@ -23,6 +23,11 @@ struct KIV_GamepadMapping {
   std::array<KIV_InputMapping, KIV_CONTROLLERAXIS_COUNT> axes;
 };
 
+// The bits of GetCapabilities.
+inline constexpr uint32_t KIV_JOYCAP_LED = 1;
+inline constexpr uint32_t KIV_JOYCAP_RUMBLE = 2;
+inline constexpr uint32_t KIV_JOYCAP_RUMBLE_TRIGGERS = 4;
+
 // An `index` counts the driver's own devices and is below GetCount(). Every slot must be filled.
 struct KIV_JoystickDriver {
   int (*Init)();
@@ -49,11 +54,6 @@ struct KIV_JoystickDriver {
 };
 
 namespace kiv::joystick {
-
-// The bits of GetCapabilities.
-inline constexpr uint32_t kHasLed = 1;
-inline constexpr uint32_t kHasRumble = 2;
-inline constexpr uint32_t kHasTriggerRumble = 4;
 
 // -1 for none. Unlike KIV_JoystickGetPlayerIndex this works inside Open, when the joystick is not listed yet.
 int playerIndexOf(KIV_JoystickID instance_id);

@@ -3,6 +3,7 @@
 
 #include "KIV_stdlib.h"
 #include "base/support/bytes.h"
+#include "base/support/out_parameter.h"
 #include "base/support/text.h"
 #include "joystick/identity.h"
 
@@ -100,10 +101,10 @@ bool KIV_GUIDAllowsVersionlessMatch(KIV_JoystickGUID guid) {
 void KIV_GetJoystickGUIDInfo(KIV_JoystickGUID guid, uint16_t* vendor, uint16_t* product, uint16_t* version,
                              uint16_t* crc16) {
   const GuidInfo info = decodeGuid(guid);
-  if (vendor) *vendor = info.vendor;
-  if (product) *product = info.product;
-  if (version) *version = info.version;
-  if (crc16) *crc16 = info.crc;
+  kiv::storeIfWanted(vendor, info.vendor);
+  kiv::storeIfWanted(product, info.product);
+  kiv::storeIfWanted(version, info.version);
+  kiv::storeIfWanted(crc16, info.crc);
 }
 
 void KIV_JoystickGetGUIDString(KIV_JoystickGUID guid, char* text, int size) { KIV_GUIDToString(guid, text, size); }

@@ -6,6 +6,7 @@
 
 #include "KIV_timer.h"
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 #include "joystick/controller/controller.h"
 #include "joystick/core.h"
 #include "joystick/device_lists.h"
@@ -192,7 +193,7 @@ int16_t KIV_JoystickGetAxis(KIV_Joystick* joystick, int axis) {
 KIV_Bool KIV_JoystickGetAxisInitialState(KIV_Joystick* joystick, int axis, int16_t* state) {
   return withJoystick(joystick, false, [=](const KIV_Joystick& open) {
     if (!hasInput(axis, open.axis_count, "axes")) return false;
-    if (state) *state = open.axes[axis].initial_value;
+    kiv::storeIfWanted(state, open.axes[axis].initial_value);
     return open.axes[axis].has_initial_value;
   });
 }
@@ -212,8 +213,8 @@ uint8_t KIV_JoystickGetButton(KIV_Joystick* joystick, int button) {
 int KIV_JoystickGetBall(KIV_Joystick* joystick, int ball, int* dx, int* dy) {
   return withJoystick(joystick, -1, [=](const KIV_Joystick& open) {
     if (!hasInput(ball, open.ball_count, "balls")) return -1;
-    if (dx) *dx = 0;
-    if (dy) *dy = 0;
+    kiv::storeIfWanted(dx, 0);
+    kiv::storeIfWanted(dy, 0);
     return 0;
   });
 }

@@ -95,8 +95,10 @@ int KIV_JoystickSendEffect(KIV_Joystick* joystick, const void* data, int size) {
   return withJoystick(joystick, -1, [=](KIV_Joystick& open) { return open.driver->SendEffect(&open, data, size); });
 }
 
-KIV_Bool KIV_JoystickHasLED(KIV_Joystick* joystick) { return hasCapability(joystick, kHasLed); }
+KIV_Bool KIV_JoystickHasLED(KIV_Joystick* joystick) { return hasCapability(joystick, KIV_JOYCAP_LED); }
 
-KIV_Bool KIV_JoystickHasRumble(KIV_Joystick* joystick) { return hasCapability(joystick, kHasRumble); }
+KIV_Bool KIV_JoystickHasRumble(KIV_Joystick* joystick) { return hasCapability(joystick, KIV_JOYCAP_RUMBLE); }
 
-KIV_Bool KIV_JoystickHasRumbleTriggers(KIV_Joystick* joystick) { return hasCapability(joystick, kHasTriggerRumble); }
+KIV_Bool KIV_JoystickHasRumbleTriggers(KIV_Joystick* joystick) {
+  return hasCapability(joystick, KIV_JOYCAP_RUMBLE_TRIGGERS);
+}

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 
 namespace kiv::sensor {
 
@@ -19,7 +20,7 @@ inline void storeReading(std::span<float> to, const float* values, int count) {
 int fetchReading(const auto& sensor, uint64_t* timestamp_us, float* values, int count) {
   if (!values && count != 0) return invalidParameter("data");
   std::copy_n(sensor.data.begin(), std::min(static_cast<size_t>(count), sensor.data.size()), values);
-  if (timestamp_us) *timestamp_us = sensor.timestamp_us;
+  storeIfWanted(timestamp_us, sensor.timestamp_us);
   return 0;
 }
 

@@ -142,7 +142,7 @@ const KIV_JoystickDriver HIDAPI_JoystickDriver = {
     .Open = kiv::test::openDevice,
     .Rumble = [](KIV_Joystick*, uint16_t low, uint16_t high) { return output("rumble", low, high); },
     .RumbleTriggers = [](KIV_Joystick*, uint16_t left, uint16_t right) { return output("triggers", left, right); },
-    .GetCapabilities = [](KIV_Joystick*) { return kiv::joystick::kHasRumble; },
+    .GetCapabilities = [](KIV_Joystick*) { return KIV_JOYCAP_RUMBLE; },
     .SetLED = [](KIV_Joystick*, uint8_t red, uint8_t green,
                  uint8_t blue) { return output("led", +red, +green, +blue); },
     .SendEffect = [](KIV_Joystick*, const void*, int size) { return output("effect", size); },

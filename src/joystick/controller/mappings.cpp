@@ -118,6 +118,13 @@ KIV_ControllerMapping* KIV_AddMappingForGUID(KIV_JoystickGUID guid, const char* 
   return mapping;
 }
 
+// Unless `exact`, the mapping for another version of the product serves too.
+KIV_ControllerMapping* KIV_FindMappingForGUID(KIV_JoystickGUID guid, bool exact) {
+  const uint16_t crc = kiv::joystick::decodeGuid(guid).crc;
+  KIV_ControllerMapping* mapping = state.database.find(guid, crc);
+  return mapping || exact ? mapping : state.database.findIgnoringVersion(guid, crc);
+}
+
 KIV_ControllerMapping* addGenerated(const KIV_JoystickGUID& guid, const MappingLine& line) {
   return KIV_AddMappingForGUID(guid, line.text(), nullptr, Priority::BuiltIn);
 }
@@ -218,10 +225,7 @@ int KIV_AddMappingWithPriority(const char* line, Priority priority) {
 }
 
 KIV_ControllerMapping* KIV_FindOrCreateMappingForGUID(KIV_JoystickGUID guid) {
-  const uint16_t crc = kiv::joystick::decodeGuid(guid).crc;
-  KIV_ControllerMapping* mapping = state.database.find(guid, crc);
-  if (!mapping && KIV_GUIDAllowsVersionlessMatch(guid)) mapping = state.database.findIgnoringVersion(guid, crc);
-  if (mapping) return mapping;
+  if (auto* mapping = KIV_FindMappingForGUID(guid, !KIV_GUIDAllowsVersionlessMatch(guid))) return mapping;
   const std::optional<MappingLine> generated = generateMapping(guid);
   return generated ? addGenerated(guid, *generated) : nullptr;
 }

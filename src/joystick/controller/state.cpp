@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 #include "joystick/controller/controller.h"
 #include "sensor/reading.h"
 
@@ -117,10 +118,10 @@ int KIV_GameControllerGetTouchpadFinger(KIV_GameController* controller, int touc
     if (!pad) return kiv::failed();
     if (!isBelow(finger, pad->finger_count)) return kiv::invalidParameter("finger");
     const KIV_JoystickTouchpadFingerInfo& touch = pad->fingers[finger];
-    if (state) *state = touch.state;
-    if (x) *x = touch.x;
-    if (y) *y = touch.y;
-    if (pressure) *pressure = touch.pressure;
+    kiv::storeIfWanted(state, touch.state);
+    kiv::storeIfWanted(x, touch.x);
+    kiv::storeIfWanted(y, touch.y);
+    kiv::storeIfWanted(pressure, touch.pressure);
     return 0;
   });
 }

@@ -39,8 +39,8 @@ bool isConnection(const HIDAPI_Device& device, const char* serial, bool bluetoot
 
 void HIDAPI_UpdateJoystickSerial(const HIDAPI_Device& device) {
   for (const KIV_JoystickID id : device.joysticks) {
-    if (KIV_Joystick* joystick = KIV_JoystickFromInstanceID(id))
-      joystick->serial = kiv::String::copy(device.serial.view());
+    KIV_Joystick* joystick = KIV_JoystickFromInstanceID(id);
+    if (joystick) joystick->serial = kiv::String::copy(device.serial.view());
   }
 }
 

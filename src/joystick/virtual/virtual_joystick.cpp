@@ -151,7 +151,8 @@ uint32_t VIRTUAL_GetCapabilities(KIV_Joystick* joystick) {
   const KIV_VirtualJoystick* device = boundTo(joystick);
   if (!device) return 0;
   const Desc& desc = device->desc;
-  return (desc.SetLED ? kHasLed : 0) | (desc.Rumble ? kHasRumble : 0) | (desc.RumbleTriggers ? kHasTriggerRumble : 0);
+  return (desc.SetLED ? KIV_JOYCAP_LED : 0) | (desc.Rumble ? KIV_JOYCAP_RUMBLE : 0) |
+         (desc.RumbleTriggers ? KIV_JOYCAP_RUMBLE_TRIGGERS : 0);
 }
 
 int VIRTUAL_SetLED(KIV_Joystick* joystick, uint8_t red, uint8_t green, uint8_t blue) {

@@ -205,7 +205,7 @@ int HIDAPI_DriverGameCube_Rumble(HIDAPI_GameCubeContext& adapter, KIV_Joystick* 
 
 uint32_t HIDAPI_DriverGameCube_GetCapabilities(HIDAPI_GameCubeContext& adapter, KIV_Joystick* joystick) {
   const Port* port = adapter.portOf(joystick);
-  return port && port->can_rumble ? kiv::joystick::kHasRumble : 0;
+  return port && port->can_rumble ? KIV_JOYCAP_RUMBLE : 0;
 }
 
 void HIDAPI_DriverGameCube_CloseJoystick(HIDAPI_GameCubeContext& adapter, KIV_Joystick*) { sendMotors(adapter); }

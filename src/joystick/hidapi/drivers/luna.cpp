@@ -120,5 +120,5 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverLuna = {
     .UpdateDevice = onContext<updatePlainPad<handleReport, HIDAPI_LunaContext>>,
     .OpenJoystick = onContext<HIDAPI_DriverLuna_OpenJoystick>,
     .Rumble = HIDAPI_DriverLuna_Rumble,
-    .GetCapabilities = always<kiv::joystick::kHasRumble>,
+    .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
 };

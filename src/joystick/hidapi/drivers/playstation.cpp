@@ -59,11 +59,11 @@ std::optional<ByteView> effectBytes(const void* data, int size) {
 }
 
 Features featuresOf(ByteView identity) {
-  return {.sensors = (identity[4] & 0x02) != 0,
-          .light_bar = (identity[4] & 0x04) != 0,
-          .rumble = (identity[4] & 0x08) != 0,
-          .touchpad = (identity[4] & 0x40) != 0,
-          .player_leds = (identity[20] & 0x80) != 0};
+  return {.has_sensors = (identity[4] & 0x02) != 0,
+          .has_led = (identity[4] & 0x04) != 0,
+          .has_rumble = (identity[4] & 0x08) != 0,
+          .has_touchpad = (identity[4] & 0x40) != 0,
+          .has_player_leds = (identity[20] & 0x80) != 0};
 }
 
 KIV_JoystickType joystickTypeOf(ByteView identity) {
@@ -144,15 +144,15 @@ void Pad::reopen() {
   last_state = {};
   sensors_on = touchpad_on = false;
   player_index = joystick::playerIndexOf(joystick->instance_id);
-  motors = {};
+  rumble_low = rumble_high = 0;
   led.reset();
 }
 
 void Pad::enterFullMode(float sensor_rate) {
   full_reports = true;
-  touchpad_on = has.touchpad;
-  if (has.touchpad) KIV_AddJoystickTouchpad(joystick, 2);
-  if (has.sensors) {
+  touchpad_on = features.has_touchpad;
+  if (features.has_touchpad) KIV_AddJoystickTouchpad(joystick, 2);
+  if (features.has_sensors) {
     KIV_AddJoystickSensor(joystick, KIV_SENSORTYPE_GYROSCOPE, sensor_rate);
     KIV_AddJoystickSensor(joystick, KIV_SENSORTYPE_ACCELEROMETER, sensor_rate);
   }
@@ -160,7 +160,7 @@ void Pad::enterFullMode(float sensor_rate) {
 
 uint32_t capabilities(Pad& pad, KIV_Joystick*) {
   if (!pad.full_reports) return 0;
-  return (pad.has.light_bar ? joystick::kHasLed : 0) | (pad.has.rumble ? joystick::kHasRumble : 0);
+  return (pad.features.has_led ? KIV_JOYCAP_LED : 0) | (pad.features.has_rumble ? KIV_JOYCAP_RUMBLE : 0);
 }
 
 void postMainButtons(const Pad& pad, ByteView state, const StateLayout& layout) {
@@ -208,10 +208,7 @@ void postFingers(const Pad& pad, ByteView fingers, float touchpad_height) {
 }
 
 KIV_JoystickPowerLevel batteryLevel(uint8_t status) {
-  const int level = status & 0x0F;
-  if (level == 0) return KIV_JOYSTICKPOWER_EMPTY;
-  if (level <= 2) return KIV_JOYSTICKPOWER_LOW;
-  return level <= 7 ? KIV_JOYSTICKPOWER_MEDIUM : KIV_JOYSTICKPOWER_FULL;
+  return gradeBattery(status & 0x0F, {.low = 1, .medium = 3, .full = 8});
 }
 
 bool isStale(Pad& adapter, ByteView state, const AdapterProbe& probe) {

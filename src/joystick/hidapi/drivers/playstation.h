@@ -41,11 +41,11 @@ bool mayBe(const Candidate& candidate, const Generation& generation);
 std::optional<ByteView> effectBytes(const void* data, int size);
 
 struct Features {
-  bool sensors = false;
-  bool light_bar = false;
-  bool rumble = false;
-  bool touchpad = false;
-  bool player_leds = false;
+  bool has_sensors = false;
+  bool has_led = false;
+  bool has_rumble = false;
+  bool has_touchpad = false;
+  bool has_player_leds = false;
 };
 inline constexpr Features kSonyFeatures = {true, true, true, true, true};
 
@@ -93,18 +93,16 @@ std::optional<Calibration> parseCalibration(ByteView feature, const CalibrationF
 std::array<float, 3> calibrated(ByteView readings, const SensorCalibration& calibration);
 
 // Widens a pad's wrapping sensor clock.
-class SensorClock {
- public:
+struct SensorClock {
+  uint64_t sensor_time = 0;
+  uint32_t last_sensor_time = 0;  // As the pad told it.
+
   template <class Raw>
   uint64_t advanceTo(Raw raw) {
-    time_ = time_ == 0 ? raw : time_ + static_cast<Raw>(raw - last_raw_);
-    last_raw_ = raw;
-    return time_;
+    sensor_time = sensor_time == 0 ? raw : sensor_time + static_cast<Raw>(raw - last_sensor_time);
+    last_sensor_time = raw;
+    return sensor_time;
   }
-
- private:
-  uint64_t time_ = 0;
-  uint32_t last_raw_ = 0;
 };
 
 using Color = std::array<uint8_t, 3>;
@@ -112,9 +110,9 @@ using Color = std::array<uint8_t, 3>;
 // The state of a PS4 or PS5 pad. On Bluetooth it starts with simple reports; the first effect switches it to full ones
 // for good, so that is not done unasked.
 struct Pad : DriverContext {
-  Features has;
+  Features features;
   bool has_effects = false;
-  bool is_adapter = false;  // A USB receiver, which is there with or without a pad.
+  bool adapter = false;  // A USB receiver, which is there with or without a pad.
   bool full_reports = false;
   uint32_t last_input_ticks = 0;
   LastState last_state;
@@ -126,8 +124,9 @@ struct Pad : DriverContext {
   SensorClock sensor_clock;
 
   int player_index = 0;
-  std::array<uint8_t, 2> motors{};  // Low and high frequency.
-  std::optional<Color> led;         // The application's colour, in place of the player's.
+  uint8_t rumble_low = 0;
+  uint8_t rumble_high = 0;
+  std::optional<Color> led;  // The application's colour, in place of the player's.
 
   bool takesEffects() const { return full_reports && has_effects; }
   bool isSilent(uint32_t now) const;
@@ -144,10 +143,12 @@ uint32_t capabilities(Pad& pad, KIV_Joystick* joystick);
 // Stores the strengths and sends them. What was not sent is forgotten, since nobody would ever stop it.
 template <class Send>
 int setMotors(Pad& pad, uint8_t low, uint8_t high, Send send) {
-  const auto previous = std::exchange(pad.motors, {low, high});
-  const int result = send();
-  if (result < 0) pad.motors = previous;
-  return result;
+  const uint8_t previousLow = std::exchange(pad.rumble_low, low);
+  const uint8_t previousHigh = std::exchange(pad.rumble_high, high);
+  if (send() == 0) return 0;
+  pad.rumble_low = previousLow;
+  pad.rumble_high = previousHigh;
+  return failed();
 }
 
 inline constexpr Button kTouchpadButton = extraButton(0);

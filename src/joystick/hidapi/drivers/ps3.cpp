@@ -53,6 +53,7 @@ constexpr AxisByte kAxes[] = {{18, Axis::LeftTrigger}, {19, Axis::RightTrigger},
 constexpr auto kPressures = pressureAxes({24, 23, 25, 22, 20, 21, 14, 16, 17, 15});
 
 struct HIDAPI_DriverPS3_Context : DriverContext {
+  bool shanwan = false;  // A clone, which is woken without the last step.
   bool sensors_on = false;
   bool effects_sent = false;
   int player_index = 0;
@@ -142,21 +143,25 @@ bool cannotRead(uint8_t feature) {
 }
 
 // The pad starts to report once it has been through this exchange. What it answers does not matter.
-bool wake(HIDAPI_Device& device) {
+bool wake(const HIDAPI_DriverPS3_Context& pad) {
   static constexpr uint8_t kStartReports[] = {0xF4, 0x42, 0x03, 0x00, 0x00};
   constexpr uint8_t kFirstQuestion = 0xF2;
   constexpr uint8_t kSecondQuestion = 0xF5;
+  HIDAPI_Device& device = pad.device;
   sendFeature(device, kStartReports);
   if (readFeature<17>(device, kFirstQuestion).failed()) return cannotRead(kFirstQuestion);
   const auto answer = readFeature<8>(device, kSecondQuestion);
   if (answer.failed()) return cannotRead(kSecondQuestion);
   const uint8_t echo[] = {answer.bytes().empty() ? kSecondQuestion : answer.bytes()[0]};
-  if (!isShanWan(device)) writeReport(device, echo);
+  if (!pad.shanwan) writeReport(device, echo);
   return true;
 }
 
 bool HIDAPI_DriverPS3_InitDevice(HIDAPI_Device& device) {
-  if (!makeContext<HIDAPI_DriverPS3_Context>(device) || !wake(device)) return false;
+  auto* pad = makeContext<HIDAPI_DriverPS3_Context>(device);
+  if (!pad) return false;
+  pad->shanwan = isShanWan(device);
+  if (!wake(*pad)) return false;
   device.controller_type = KIV_GAMECONTROLLERTYPE_PS3;
   HIDAPI_SetDeviceName(device, "PS3 Controller");
   return HIDAPI_AttachJoystick(device);
@@ -166,6 +171,8 @@ void HIDAPI_DriverPS3_SetDevicePlayerIndex(HIDAPI_DriverPS3_Context& pad, KIV_Jo
   pad.player_index = player_index;
   HIDAPI_DriverPS3_UpdateEffects(pad);
 }
+
+constexpr auto HIDAPI_DriverPS3_UpdateDevice = updatePlainPad<handleReport, HIDAPI_DriverPS3_Context>;
 
 bool HIDAPI_DriverPS3_OpenJoystick(HIDAPI_DriverPS3_Context& pad, KIV_Joystick* joystick) {
   pad.effects_sent = false;
@@ -183,6 +190,8 @@ int HIDAPI_DriverPS3_Rumble(HIDAPI_DriverPS3_Context& pad, KIV_Joystick*, uint16
   return HIDAPI_DriverPS3_UpdateEffects(pad);
 }
 
+constexpr auto HIDAPI_DriverPS3_GetCapabilities = always<KIV_JOYCAP_RUMBLE>;
+
 int HIDAPI_DriverPS3_SetSensorsEnabled(HIDAPI_DriverPS3_Context& pad, KIV_Joystick*, bool enabled) {
   pad.sensors_on = enabled;
   return 0;
@@ -196,10 +205,10 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverPS3 = {
     .IsSupportedDevice = HIDAPI_DriverPS3_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverPS3_InitDevice,
     .SetDevicePlayerIndex = onContext<HIDAPI_DriverPS3_SetDevicePlayerIndex>,
-    .UpdateDevice = onContext<updatePlainPad<handleReport, HIDAPI_DriverPS3_Context>>,
+    .UpdateDevice = onContext<HIDAPI_DriverPS3_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverPS3_OpenJoystick>,
     .Rumble = onContext<HIDAPI_DriverPS3_Rumble>,
-    .GetCapabilities = always<kiv::joystick::kHasRumble>,
+    .GetCapabilities = HIDAPI_DriverPS3_GetCapabilities,
     .SendEffect = HIDAPI_DriverPS3_SendEffect,
     .SetSensorsEnabled = onContext<HIDAPI_DriverPS3_SetSensorsEnabled>,
 };

@@ -38,13 +38,14 @@ constexpr AxisByte kLongSticks[] = {{3, Axis::LeftX}, {4, Axis::LeftY}, {5, Axis
 constexpr auto kLongPressures = pressureAxes({13, 12, 14, 11, 15, 16, 9, 10, 8, 7});
 
 struct Context : DriverContext {
+  bool analog_buttons = false;
   LastState last_state;
 };
 
 void postShortReport(const Context& pad, ByteView report) {
   if (pad.last_state.differs(report, 1)) postHat(pad.joystick, report[1] >> 4);
   postAxes(pad.joystick, report, kShortAxes);
-  postAxes(pad.joystick, report, kShortPressures);
+  if (pad.analog_buttons) postAxes(pad.joystick, report, kShortPressures);
 }
 
 void postLongReport(const Context& pad, ByteView report) {
@@ -57,10 +58,9 @@ void postLongReport(const Context& pad, ByteView report) {
   post(pad.joystick, Axis::LeftTrigger, report[0] & 0x40 ? INT16_MAX : axisFromByte(report[17]));
   post(pad.joystick, Axis::RightTrigger, report[0] & 0x80 ? INT16_MAX : axisFromByte(report[18]));
   postAxes(pad.joystick, report, kLongSticks);
-  postAxes(pad.joystick, report, kLongPressures);
+  if (pad.analog_buttons) postAxes(pad.joystick, report, kLongPressures);
 }
 
-// A joystick without pressure axes ignores their reports.
 void handleReport(Context& pad, ByteView report) {
   if (!report.has(kShortReportSize)) return;
   postChangedButtons(pad.joystick, report, pad.last_state, kButtons);
@@ -80,19 +80,21 @@ bool HIDAPI_DriverPS3ThirdParty_IsSupportedDevice(const Candidate& device) {
 }
 
 bool HIDAPI_DriverPS3ThirdParty_InitDevice(HIDAPI_Device& device) {
-  if (!makeContext<Context>(device)) return false;
+  auto* pad = makeContext<Context>(device);
+  if (!pad) return false;
+  pad->analog_buttons = device.id() != kRetroBit;
   device.controller_type = KIV_GAMECONTROLLERTYPE_PS3;
   if (device.id() == kChillStream) HIDAPI_SetDeviceName(device, "Logitech ChillStream");
   return HIDAPI_AttachJoystick(device);
 }
 
+constexpr auto HIDAPI_DriverPS3ThirdParty_UpdateDevice = updatePlainPad<handleReport, Context>;
+
 bool HIDAPI_DriverPS3ThirdParty_OpenJoystick(Context& pad, KIV_Joystick* joystick) {
   pad.last_state = {};
-  if (pad.device.id() == kRetroBit) {
-    describe(joystick, kStandardButtons, KIV_JOYSTICKPOWER_UNKNOWN);
-  } else {
-    describe(joystick, kStandardButtons, KIV_JOYSTICKPOWER_WIRED, kStandardAxes + kPressureAxes);
-  }
+  const KIV_JoystickPowerLevel power =
+      pad.device.id() == kRetroBit ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_WIRED;
+  describe(joystick, kStandardButtons, power, kStandardAxes + (pad.analog_buttons ? kPressureAxes : 0));
   return true;
 }
 
@@ -102,6 +104,6 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverPS3ThirdParty = {
     .keys = {kPs3Key},
     .IsSupportedDevice = HIDAPI_DriverPS3ThirdParty_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverPS3ThirdParty_InitDevice,
-    .UpdateDevice = onContext<updatePlainPad<handleReport, Context>>,
+    .UpdateDevice = onContext<HIDAPI_DriverPS3ThirdParty_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverPS3ThirdParty_OpenJoystick>,
 };

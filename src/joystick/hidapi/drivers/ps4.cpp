@@ -47,12 +47,15 @@ constexpr AdapterProbe kAdapterProbe = {
 constexpr Color kPlayerColors[] = {{0, 0, 64}, {64, 0, 0}, {0, 64, 0}, {32, 0, 32}, {2, 1, 0}, {0, 1, 1}, {1, 1, 1}};
 
 struct HIDAPI_DriverPS4_Context : Pad {
-  // What one raw unit is worth.
-  double degrees_per_second = 1.0 / 16;
-  double gravities = 1.0 / 8192;
+  bool sony_pad = false;
+  bool third_party_adapter = false;
   uint16_t good_crc_count = 0;
 
-  bool isSony() const { return device.vendor == usb::kSony; }
+  // What one raw unit is worth, in degrees per second and in g.
+  uint16_t gyro_numerator = 1;
+  uint16_t gyro_denominator = 16;
+  uint16_t accel_numerator = 1;
+  uint16_t accel_denominator = 8192;
 };
 
 using Context = HIDAPI_DriverPS4_Context;
@@ -63,7 +66,7 @@ bool isFullBluetoothReport(ByteView report) {
 
 int sendEffects(Context& pad, ByteView effects) {
   using Report = std::array<uint8_t, kBluetoothReportSize>;
-  const bool sonyOnBluetooth = pad.device.is_bluetooth && pad.isSony();
+  const bool sonyOnBluetooth = pad.device.is_bluetooth && pad.sony_pad;
   Report buffer = sonyOnBluetooth ? Report{kFirstBluetoothReport, 0xC4, 0x00, 0x03} : Report{kUsbOutput, 0x07};
   const std::span report(buffer.data(), sonyOnBluetooth ? kBluetoothReportSize : kUsbOutputSize);
   const std::span payload = report.subspan(sonyOnBluetooth ? 6 : 4);
@@ -74,9 +77,8 @@ int sendEffects(Context& pad, ByteView effects) {
 
 int HIDAPI_DriverPS4_UpdateEffects(Context& pad) {
   if (!pad.takesEffects()) return kiv::unsupported();
-  const auto [low, high] = pad.motors;
-  const auto [red, green, blue] = pad.has.light_bar ? pad.lightBar(kPlayerColors) : Color{};
-  const uint8_t effects[] = {high, low, red, green, blue};
+  const auto [red, green, blue] = pad.features.has_led ? pad.lightBar(kPlayerColors) : Color{};
+  const uint8_t effects[] = {pad.rumble_high, pad.rumble_low, red, green, blue};
   return sendEffects(pad, effects);
 }
 
@@ -105,7 +107,7 @@ void HIDAPI_DriverPS4_HandleStatePacket(Context& pad, ByteView state) {
   postSticks(pad, state);
   postTriggers(pad, state, kSimpleLayout);
   if (state.has(kStateSize)) {
-    if (pad.device.is_bluetooth && pad.isSony()) {
+    if (pad.device.is_bluetooth && pad.sony_pad) {
       const uint8_t status = state[kBattery];
       KIV_PostJoystickBattery(pad.joystick, status & kOnCable ? KIV_JOYSTICKPOWER_WIRED : batteryLevel(status));
     }
@@ -136,7 +138,7 @@ ByteView stateOf(Context& pad, ByteView report) {
   if (report[0] != kUsbInput) return {};
   const ByteView state = report.sub(1);
   if (state.size() == kSimpleStateSize) return state;
-  if (pad.device.id() == kThirdPartyAdapter && isStale(pad, state, kAdapterProbe)) return {};
+  if (pad.third_party_adapter && isStale(pad, state, kAdapterProbe)) return {};
   return report.has(kUsbInputSize) && !(state[kAdapterStatus] & kAdapterIsEmpty) ? state : ByteView();
 }
 
@@ -178,7 +180,7 @@ bool HIDAPI_DriverPS4_UpdateDevice(Context& pad) {
     HIDAPI_DriverPS4_HandleStatePacket(pad, state);
   });
   if (pad.device.is_bluetooth) watchBluetooth(pad, reported, now);
-  if (pad.is_adapter) watchAdapter(pad, reported, now);
+  if (pad.adapter) watchAdapter(pad, reported, now);
   if (!alive && !reported) detachJoysticks(pad.device);
   return alive;
 }
@@ -191,7 +193,7 @@ bool HIDAPI_DriverPS4_IsSupportedDevice(const Candidate& device) {
 // Finds out how the pad is connected, and returns its serial.
 SerialText probeConnection(Context& pad) {
   HIDAPI_Device& device = pad.device;
-  const bool isAskable = pad.isSony() && device.id() != kWiredVariant;
+  const bool isAskable = pad.sony_pad && device.id() != kWiredVariant;
   const auto address = isAskable ? readAddress(device) : std::nullopt;
   device.is_bluetooth = isAskable && !address && device.id() != kSonyAdapter;
   pad.full_reports = true;
@@ -202,41 +204,44 @@ SerialText probeConnection(Context& pad) {
   return address.value_or(serialFromDigits(device));
 }
 
-void takeFraction(double& value, ByteView fraction) {
-  const auto numerator = fraction.le<uint16_t>(0);
-  const auto denominator = fraction.le<uint16_t>(2);
-  if (numerator != 0 && denominator != 0) value = static_cast<double>(numerator) / denominator;
+void takeFraction(ByteView fraction, uint16_t& numerator, uint16_t& denominator) {
+  if (fraction.le<uint16_t>(0) == 0 || fraction.le<uint16_t>(2) == 0) return;
+  numerator = fraction.le<uint16_t>(0);
+  denominator = fraction.le<uint16_t>(2);
 }
 
 void probeFeatures(Context& pad) {
   HIDAPI_Device& device = pad.device;
   device.joystick_type = KIV_JOYSTICKTYPE_GAMECONTROLLER;
-  if (pad.isSony()) {
-    pad.has = kSonyFeatures;
+  if (pad.sony_pad) {
+    pad.features = kSonyFeatures;
   } else if (const auto identity = identify(device, kPs4)) {
-    pad.has = featuresOf(identity->bytes());
+    pad.features = featuresOf(identity->bytes());
     device.joystick_type = joystickTypeOf(identity->bytes());
-    takeFraction(pad.degrees_per_second, identity->bytes().sub(10));
-    takeFraction(pad.gravities, identity->bytes().sub(14));
+    takeFraction(identity->bytes().sub(10), pad.gyro_numerator, pad.gyro_denominator);
+    takeFraction(identity->bytes().sub(14), pad.accel_numerator, pad.accel_denominator);
   } else if (device.vendor == usb::kRazer) {
-    pad.has = {.rumble = true, .touchpad = true};
+    pad.features = {.has_rumble = true, .has_touchpad = true};
     device.is_bluetooth = std::ranges::count(kRazerOnBluetooth, device.id()) > 0;
   }
-  pad.has_effects = (pad.has.light_bar || pad.has.rumble) && std::ranges::count(kWithoutEffects, device.id()) == 0;
+  pad.has_effects =
+      (pad.features.has_led || pad.features.has_rumble) && std::ranges::count(kWithoutEffects, device.id()) == 0;
 }
 
 bool HIDAPI_DriverPS4_InitDevice(HIDAPI_Device& device) {
   auto* pad = makeContext<Context>(device);
   if (!pad) return false;
-  pad->is_adapter = device.id() == kSonyAdapter || device.id() == kThirdPartyAdapter;
+  pad->sony_pad = device.vendor == usb::kSony;
+  pad->third_party_adapter = device.id() == kThirdPartyAdapter;
+  pad->adapter = device.id() == kSonyAdapter || pad->third_party_adapter;
   const SerialText serial = probeConnection(*pad);
   probeFeatures(*pad);
   pad->last_input_ticks = KIV_GetTicks();
 
   device.controller_type = KIV_GAMECONTROLLERTYPE_PS4;
-  if (pad->isSony()) HIDAPI_SetDeviceName(device, "PS4 Controller");
+  if (pad->sony_pad) HIDAPI_SetDeviceName(device, "PS4 Controller");
   HIDAPI_SetDeviceSerial(device, serial.data());
-  const bool isEmptyAdapter = pad->is_adapter && serial[0] == '\0';
+  const bool isEmptyAdapter = pad->adapter && serial[0] == '\0';
   return !winsOverTwin(device) || isEmptyAdapter || HIDAPI_AttachJoystick(device);
 }
 
@@ -248,8 +253,8 @@ void HIDAPI_DriverPS4_SetDevicePlayerIndex(Context& pad, KIV_JoystickID, int pla
 
 bool HIDAPI_DriverPS4_OpenJoystick(Context& pad, KIV_Joystick* joystick) {
   pad.reopen();
-  const KIV_JoystickPowerLevel onBattery = pad.isSony() ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_FULL;
-  describe(joystick, kStandardButtons + (pad.has.touchpad ? 1 : 0),
+  const KIV_JoystickPowerLevel onBattery = pad.sony_pad ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_FULL;
+  describe(joystick, kStandardButtons + (pad.features.has_touchpad ? 1 : 0),
            pad.device.is_bluetooth ? onBattery : KIV_JOYSTICKPOWER_WIRED);
   if (std::exchange(pad.full_reports, false)) {
     HIDAPI_DriverPS4_EnableFullMode(pad);
@@ -260,12 +265,14 @@ bool HIDAPI_DriverPS4_OpenJoystick(Context& pad, KIV_Joystick* joystick) {
 }
 
 int HIDAPI_DriverPS4_Rumble(Context& pad, KIV_Joystick*, uint16_t low, uint16_t high) {
-  if (!pad.has.rumble) return kiv::unsupported();
+  if (!pad.features.has_rumble) return kiv::unsupported();
   return setMotors(pad, highByte(low), highByte(high), [&] { return HIDAPI_DriverPS4_UpdateEffects(pad); });
 }
 
+constexpr auto HIDAPI_DriverPS4_GetCapabilities = capabilities;
+
 int HIDAPI_DriverPS4_SetLED(Context& pad, KIV_Joystick*, uint8_t red, uint8_t green, uint8_t blue) {
-  if (!pad.has.light_bar) return kiv::unsupported();
+  if (!pad.features.has_led) return kiv::unsupported();
   pad.led = {red, green, blue};
   return HIDAPI_DriverPS4_UpdateEffects(pad);
 }
@@ -300,13 +307,15 @@ std::optional<Calibration> readCalibration(HIDAPI_Device& device) {
 
 // Leaves scales that give radians per second and m/s².
 void loadCalibration(Context& pad) {
-  pad.calibration = (pad.isSony() ? readCalibration(pad.device) : std::nullopt).value_or(Calibration{});
+  pad.calibration = (pad.sony_pad ? readCalibration(pad.device) : std::nullopt).value_or(Calibration{});
   const bool isVariant = pad.device.id() == kWiredVariant;
+  const double degreesPerSecond = static_cast<double>(pad.gyro_numerator) / pad.gyro_denominator;
+  const double gravities = static_cast<double>(pad.accel_numerator) / pad.accel_denominator;
   for (AxisCalibration& axis : pad.calibration.gyroscope) {
-    axis.scale = static_cast<float>(axis.scale * pad.degrees_per_second * std::numbers::pi / 180 * (isVariant ? 2 : 1));
+    axis.scale = static_cast<float>(axis.scale * degreesPerSecond * std::numbers::pi / 180 * (isVariant ? 2 : 1));
   }
   for (AxisCalibration& axis : pad.calibration.accelerometer) {
-    axis.scale = static_cast<float>(axis.scale * pad.gravities * kStandardGravity * (isVariant ? -2 : 1));
+    axis.scale = static_cast<float>(axis.scale * gravities * kStandardGravity * (isVariant ? -2 : 1));
   }
 }
 
@@ -330,7 +339,7 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverPS4 = {
     .UpdateDevice = onContext<HIDAPI_DriverPS4_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverPS4_OpenJoystick>,
     .Rumble = onContext<HIDAPI_DriverPS4_Rumble>,
-    .GetCapabilities = onContext<capabilities>,
+    .GetCapabilities = onContext<HIDAPI_DriverPS4_GetCapabilities>,
     .SetLED = onContext<HIDAPI_DriverPS4_SetLED>,
     .SendEffect = onContext<HIDAPI_DriverPS4_SendEffect>,
     .SetSensorsEnabled = onContext<HIDAPI_DriverPS4_SetSensorsEnabled>,

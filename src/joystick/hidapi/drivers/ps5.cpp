@@ -126,7 +126,8 @@ void addRumble(const Context& pad, unsigned effects, EffectsBlock& block) {
   constexpr uint8_t kOldStyle = 0x01;
   constexpr uint8_t kHasRumble = 0x02;
   constexpr uint8_t kNewStyle = 0x04;
-  const auto [low, high] = pad.motors;
+  const uint8_t low = pad.rumble_low;
+  const uint8_t high = pad.rumble_high;
   if (low || high || (effects & kRumbleStart)) block.rumble_flags |= kHasRumble;
   if (!low && !high) return;
   const bool isOld = pad.firmware_version <= kLastOldFirmware;
@@ -145,12 +146,12 @@ void addLights(const Context& pad, unsigned effects, EffectsBlock& block) {
   constexpr uint8_t kHasPlayerLeds = 0x10;
   constexpr uint8_t kPatterns[] = {0x04, 0x0A, 0x15, 0x1B, 0x1F};
   constexpr uint8_t kLit = 0x20;
-  if (pad.has.light_bar && (effects & kLightSetup)) block.light_flags |= kSetUp;
-  if (pad.has.light_bar && (effects & kLightColor)) {
+  if (pad.features.has_led && (effects & kLightSetup)) block.light_flags |= kSetUp;
+  if (pad.features.has_led && (effects & kLightColor)) {
     block.light_flags |= kHasColor;
     block.color = pad.lightBar(kPlayerColors);
   }
-  if (pad.has.player_leds && (effects & kPlayerLeds)) {
+  if (pad.features.has_player_leds && (effects & kPlayerLeds)) {
     block.light_flags |= kHasPlayerLeds;
     if (pad.player_led_on && pad.player_index >= 0) {
       block.player_leds = kPatterns[pad.player_index % std::ssize(kPatterns)] | kLit;
@@ -165,7 +166,7 @@ int HIDAPI_DriverPS5_UpdateEffects(Context& pad, unsigned effects) {
     return 0;
   }
   EffectsBlock block{};
-  if (pad.has.rumble) addRumble(pad, effects, block);
+  if (pad.features.has_rumble) addRumble(pad, effects, block);
   addLights(pad, effects, block);
   return sendEffects(pad, {reinterpret_cast<const uint8_t*>(&block), sizeof block});
 }
@@ -173,7 +174,7 @@ int HIDAPI_DriverPS5_UpdateEffects(Context& pad, unsigned effects) {
 void releaseHeldLights(Context& pad) {
   constexpr uint32_t kLightsReady = 10'200'000;  // By the sensor clock, which starts with the connection.
   if (pad.led_state != LedState::HeldBack) return;
-  const bool hasClock = pad.has.sensors && !pad.alt_layout;
+  const bool hasClock = pad.features.has_sensors && !pad.alt_layout;
   if (hasClock && pad.last_state.bytes().le<uint32_t>(kSensorTime) < kLightsReady) return;
   HIDAPI_DriverPS5_UpdateEffects(pad, kLightSetup);
   pad.led_state = LedState::Ready;
@@ -251,7 +252,7 @@ bool handleInputReport(Context& pad, ByteView report) {
   const ByteView state = report.sub(1);
   const bool isSimple = state.size() == kSimpleStateSize || report.size() == kBluetoothReportSize;
   if (!isSimple && !state.has(kLeastFullState)) return false;
-  if (pad.is_adapter && isStale(pad, state, kAdapterProbe)) return false;
+  if (pad.adapter && isStale(pad, state, kAdapterProbe)) return false;
   if (pad.joystick) (isSimple ? handleSimpleState : handleFullState)(pad, state);
   return true;
 }
@@ -280,8 +281,8 @@ bool HIDAPI_DriverPS5_UpdateDevice(Context& pad) {
   if (reported) pad.last_input_ticks = now;
 
   if (device.is_bluetooth) watchBluetooth(pad, reported, now);
-  if (pad.is_adapter && reported && device.joysticks.empty()) HIDAPI_AttachJoystick(device);
-  if (!reported && (!alive || (pad.is_adapter && pad.isSilent(now)))) detachJoysticks(device);
+  if (pad.adapter && reported && device.joysticks.empty()) HIDAPI_AttachJoystick(device);
+  if (!reported && (!alive || (pad.adapter && pad.isSilent(now)))) detachJoysticks(device);
   return alive;
 }
 
@@ -311,19 +312,19 @@ void probeFeatures(Context& pad) {
   const usb::DeviceId id = device.id();
   device.joystick_type = KIV_JOYSTICKTYPE_GAMECONTROLLER;
   if (device.vendor == usb::kSony) {
-    pad.has = kSonyFeatures;
+    pad.features = kSonyFeatures;
   } else if (const auto identity = identify(device, kPs5)) {
-    pad.has = featuresOf(identity->bytes());
-    pad.has.rumble |= id == kAdapter || id == kAdapterSibling;
+    pad.features = featuresOf(identity->bytes());
+    pad.features.has_rumble |= id == kAdapter || id == kAdapterSibling;
     pad.alt_layout = true;
     const KIV_JoystickType type = joystickTypeOf(identity->bytes());
     device.joystick_type = type == KIV_JOYSTICKTYPE_DANCE_PAD ? KIV_JOYSTICKTYPE_UNKNOWN : type;  // None on the PS5.
   } else if (id == kRazerPad || id == kOtherRazerPad || id == kRazerArcadeStick) {
-    pad.has = {.sensors = id != kRazerArcadeStick, .touchpad = true};
+    pad.features = {.has_sensors = id != kRazerArcadeStick, .has_touchpad = true};
     pad.alt_layout = true;
     if (id == kRazerArcadeStick) device.joystick_type = KIV_JOYSTICKTYPE_ARCADE_STICK;
   }
-  pad.has_effects = pad.has.light_bar || pad.has.rumble || pad.has.player_leds;
+  pad.has_effects = pad.features.has_led || pad.features.has_rumble || pad.features.has_player_leds;
 }
 
 bool isEdge(const HIDAPI_Device& device) { return KIV_IsJoystickDualSenseEdge(device.vendor, device.product); }
@@ -331,7 +332,7 @@ bool isEdge(const HIDAPI_Device& device) { return KIV_IsJoystickDualSenseEdge(de
 bool HIDAPI_DriverPS5_InitDevice(HIDAPI_Device& device) {
   auto* pad = makeContext<Context>(device);
   if (!pad) return false;
-  pad->is_adapter = device.id() == kAdapter;
+  pad->adapter = device.id() == kAdapter;
   pad->calibration = kNominalCalibration;
   const SerialText serial = probeConnection(*pad);
   probeFeatures(*pad);
@@ -343,7 +344,7 @@ bool HIDAPI_DriverPS5_InitDevice(HIDAPI_Device& device) {
                          isEdge(device) ? "DualSense Edge Wireless Controller" : "DualSense Wireless Controller");
   }
   HIDAPI_SetDeviceSerial(device, serial.data());
-  return pad->is_adapter || !winsOverTwin(device) || HIDAPI_AttachJoystick(device);
+  return pad->adapter || !winsOverTwin(device) || HIDAPI_AttachJoystick(device);
 }
 
 void HIDAPI_DriverPS5_SetDevicePlayerIndex(Context& pad, KIV_JoystickID, int player_index) {
@@ -356,7 +357,7 @@ bool HIDAPI_DriverPS5_OpenJoystick(Context& pad, KIV_Joystick* joystick) {
   pad.reopen();
   pad.led_state = LedState::Untouched;
   pad.player_led_on = KIV_GetHintBoolean(kPlayerLedKey, KIV_TRUE);
-  const int extraButtons = isEdge(pad.device) ? 6 : pad.has.touchpad ? 2 : 0;
+  const int extraButtons = isEdge(pad.device) ? 6 : pad.features.has_touchpad ? 2 : 0;
   describe(joystick, kStandardButtons + extraButtons,
            pad.device.is_bluetooth ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_WIRED);
   joystick->firmware_version = pad.firmware_version;
@@ -370,13 +371,15 @@ bool HIDAPI_DriverPS5_OpenJoystick(Context& pad, KIV_Joystick* joystick) {
 }
 
 int HIDAPI_DriverPS5_Rumble(Context& pad, KIV_Joystick*, uint16_t low, uint16_t high) {
-  if (!pad.has.rumble) return kiv::unsupported();
-  if (allZero(pad.motors)) HIDAPI_DriverPS5_UpdateEffects(pad, kRumbleStart);
+  if (!pad.features.has_rumble) return kiv::unsupported();
+  if (pad.rumble_low == 0 && pad.rumble_high == 0) HIDAPI_DriverPS5_UpdateEffects(pad, kRumbleStart);
   return setMotors(pad, highByte(low), highByte(high), [&] { return HIDAPI_DriverPS5_UpdateEffects(pad, kRumble); });
 }
 
+constexpr auto HIDAPI_DriverPS5_GetCapabilities = capabilities;
+
 int HIDAPI_DriverPS5_SetLED(Context& pad, KIV_Joystick*, uint8_t red, uint8_t green, uint8_t blue) {
-  if (!pad.has.light_bar) return kiv::unsupported();
+  if (!pad.features.has_led) return kiv::unsupported();
   pad.led = {red, green, blue};
   return HIDAPI_DriverPS5_UpdateEffects(pad, kLightColor);
 }
@@ -417,7 +420,7 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverPS5 = {
     .UpdateDevice = onContext<HIDAPI_DriverPS5_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverPS5_OpenJoystick>,
     .Rumble = onContext<HIDAPI_DriverPS5_Rumble>,
-    .GetCapabilities = onContext<capabilities>,
+    .GetCapabilities = onContext<HIDAPI_DriverPS5_GetCapabilities>,
     .SetLED = onContext<HIDAPI_DriverPS5_SetLED>,
     .SendEffect = onContext<HIDAPI_DriverPS5_SendEffect>,
     .SetSensorsEnabled = onContext<HIDAPI_DriverPS5_SetSensorsEnabled>,

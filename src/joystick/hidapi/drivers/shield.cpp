@@ -196,6 +196,6 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverShield = {
     .UpdateDevice = onContext<HIDAPI_DriverShield_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverShield_OpenJoystick>,
     .Rumble = onContext<HIDAPI_DriverShield_Rumble>,
-    .GetCapabilities = always<kiv::joystick::kHasRumble>,
+    .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
     .SendEffect = onContext<HIDAPI_DriverShield_SendEffect>,
 };

@@ -82,7 +82,7 @@ int HIDAPI_DriverStadia_Rumble(HIDAPI_StadiaContext& pad, KIV_Joystick*, uint16_
 }
 
 uint32_t HIDAPI_DriverStadia_GetCapabilities(HIDAPI_StadiaContext& pad, KIV_Joystick*) {
-  return pad.has_rumble ? kiv::joystick::kHasRumble : 0;
+  return pad.has_rumble ? KIV_JOYCAP_RUMBLE : 0;
 }
 
 }  // namespace

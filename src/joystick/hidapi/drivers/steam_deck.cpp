@@ -149,6 +149,6 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverSteamDeck = {
     .UpdateDevice = onContext<HIDAPI_DriverSteamDeck_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverSteamDeck_OpenJoystick>,
     .Rumble = HIDAPI_DriverSteamDeck_Rumble,
-    .GetCapabilities = always<kiv::joystick::kHasRumble>,
+    .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
     .SetSensorsEnabled = HIDAPI_DriverSteamDeck_SetSensorsEnabled,
 };

@@ -348,7 +348,7 @@ int HIDAPI_DriverSwitch_Rumble(HIDAPI_SwitchContext& pad, KIV_Joystick*, uint16_
 }
 
 uint32_t HIDAPI_DriverSwitch_GetCapabilities(HIDAPI_SwitchContext& pad, KIV_Joystick*) {
-  return !pad.input_only && (pad.type == SwitchType::Pro || isJoyCon(pad.type)) ? kiv::joystick::kHasRumble : 0;
+  return !pad.input_only && (pad.type == SwitchType::Pro || isJoyCon(pad.type)) ? KIV_JOYCAP_RUMBLE : 0;
 }
 
 int HIDAPI_DriverSwitch_SetSensorsEnabled(HIDAPI_SwitchContext& pad, KIV_Joystick*, bool enabled) {

@@ -291,7 +291,7 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverWii = {
     .UpdateDevice = onContext<HIDAPI_DriverWii_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverWii_OpenJoystick>,
     .Rumble = onContext<HIDAPI_DriverWii_Rumble>,
-    .GetCapabilities = always<kiv::joystick::kHasRumble>,
+    .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
     .SetSensorsEnabled = onContext<HIDAPI_DriverWii_SetSensorsEnabled>,
     .CloseJoystick = onContext<HIDAPI_DriverWii_CloseJoystick>,
 };

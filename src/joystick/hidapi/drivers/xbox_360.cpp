@@ -74,13 +74,13 @@ void onPlayerLedHint(HIDAPI_Xbox360Context& pad, const char* value) {
   if (std::exchange(pad.player_led_on, on) != on) SetPlayerLED(pad);
 }
 
-template <auto SetPlayerLED, KIV_JoystickPowerLevel kPower>
+template <auto SetPlayerLED, auto OnPlayerLEDHint, KIV_JoystickPowerLevel kPower>
 bool openPad(HIDAPI_Xbox360Context& pad, KIV_Joystick* joystick) {
   pad.last_state = {};
   pad.player_index = kiv::joystick::playerIndexOf(joystick->instance_id);
   pad.player_led_on = KIV_GetHintBoolean(kPlayerLedKey, KIV_TRUE);
   SetPlayerLED(pad);
-  pad.player_led_hint.start<onPlayerLedHint<SetPlayerLED>>(kPlayerLedKey, pad);
+  pad.player_led_hint.start<OnPlayerLEDHint>(kPlayerLedKey, pad);
   describe(joystick, kStandardButtons, kPower);
   return true;
 }
@@ -118,6 +118,8 @@ void HIDAPI_DriverXbox360_SetPlayerLED(HIDAPI_Xbox360Context& pad) {
   const uint8_t report[] = {0x01, 0x03, ringPattern(pad)};
   writeReport(pad.device, report);
 }
+
+constexpr auto HIDAPI_DriverXbox360_OnPlayerLEDHint = onPlayerLedHint<HIDAPI_DriverXbox360_SetPlayerLED>;
 
 void HIDAPI_DriverXbox360_SetDevicePlayerIndex(HIDAPI_Xbox360Context& pad, KIV_JoystickID, int player_index) {
   if (!pad.joystick) return;
@@ -160,6 +162,8 @@ void HIDAPI_DriverXbox360W_SetPlayerLED(HIDAPI_Xbox360Context& slot) {
   writeReport(slot.device, packet);
 }
 
+constexpr auto HIDAPI_DriverXbox360W_OnPlayerLEDHint = onPlayerLedHint<HIDAPI_DriverXbox360W_SetPlayerLED>;
+
 void HIDAPI_DriverXbox360W_SetDevicePlayerIndex(HIDAPI_Xbox360Context& slot, KIV_JoystickID, int player_index) {
   slot.player_index = player_index;
   HIDAPI_DriverXbox360W_SetPlayerLED(slot);
@@ -174,25 +178,19 @@ void handlePresence(HIDAPI_Xbox360WContext& slot, bool connected) {
   }
 }
 
-KIV_JoystickPowerLevel batteryLevel(uint8_t strength) {
-  const float fraction = strength / 255.0f;
-  if (fraction <= 0.05f) return KIV_JOYSTICKPOWER_EMPTY;
-  if (fraction <= 0.2f) return KIV_JOYSTICKPOWER_LOW;
-  return fraction <= 0.7f ? KIV_JOYSTICKPOWER_MEDIUM : KIV_JOYSTICKPOWER_FULL;
-}
-
 void handleReceiverReport(HIDAPI_Xbox360WContext& slot, ByteView report) {
   constexpr size_t kPadReportSize = 29;
   constexpr uint32_t kAnnouncement = 0x000F00F0;
   constexpr uint32_t kBatteryStatus = 0x00000013;
+  constexpr BatteryScale kBattery = {.low = 13, .medium = 52, .full = 179};  // Above 5, 20 and 70 percent of 255.
   if (report.size() == 2 && report[0] == 0x08) return handlePresence(slot, report[1] & 0x80);
   if (report.size() != kPadReportSize || report[0] != 0x00 || !slot.joystick) return;
 
   const auto header = report.be<uint32_t>(0);
   if (header == kAnnouncement) {
-    KIV_PostJoystickBattery(slot.joystick, batteryLevel(report[17]));
+    KIV_PostJoystickBattery(slot.joystick, gradeBattery(report[17], kBattery));
   } else if (header == kBatteryStatus) {
-    KIV_PostJoystickBattery(slot.joystick, batteryLevel(report[4]));
+    KIV_PostJoystickBattery(slot.joystick, gradeBattery(report[4], kBattery));
   } else if (report[1] & 0x01) {
     handleInputBlock(slot, report.sub(4));
   }
@@ -217,9 +215,10 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverXbox360 = {
     .InitDevice = HIDAPI_DriverXbox360_InitDevice,
     .SetDevicePlayerIndex = onContext<HIDAPI_DriverXbox360_SetDevicePlayerIndex>,
     .UpdateDevice = onContext<updatePlainPad<handleWiredReport, HIDAPI_Xbox360Context>>,
-    .OpenJoystick = onContext<openPad<HIDAPI_DriverXbox360_SetPlayerLED, KIV_JOYSTICKPOWER_WIRED>>,
+    .OpenJoystick = onContext<
+        openPad<HIDAPI_DriverXbox360_SetPlayerLED, HIDAPI_DriverXbox360_OnPlayerLEDHint, KIV_JOYSTICKPOWER_WIRED>>,
     .Rumble = HIDAPI_DriverXbox360_Rumble,
-    .GetCapabilities = always<kiv::joystick::kHasRumble>,
+    .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
     .CloseJoystick = onContext<closePad>,
 };
 
@@ -229,8 +228,9 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverXbox360W = {
     .InitDevice = HIDAPI_DriverXbox360W_InitDevice,
     .SetDevicePlayerIndex = onContext<HIDAPI_DriverXbox360W_SetDevicePlayerIndex>,
     .UpdateDevice = onContext<HIDAPI_DriverXbox360W_UpdateDevice>,
-    .OpenJoystick = onContext<openPad<HIDAPI_DriverXbox360W_SetPlayerLED, KIV_JOYSTICKPOWER_UNKNOWN>>,
+    .OpenJoystick = onContext<
+        openPad<HIDAPI_DriverXbox360W_SetPlayerLED, HIDAPI_DriverXbox360W_OnPlayerLEDHint, KIV_JOYSTICKPOWER_UNKNOWN>>,
     .Rumble = HIDAPI_DriverXbox360W_Rumble,
-    .GetCapabilities = always<kiv::joystick::kHasRumble>,
+    .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
     .CloseJoystick = onContext<closePad>,
 };

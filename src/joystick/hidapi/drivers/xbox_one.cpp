@@ -205,10 +205,6 @@ void handleUsbPacket(HIDAPI_XboxOneContext& pad, ByteView packet) {
   if (pad.init_state == InitState::Negotiating && packet.le<uint16_t>(0) == 0) skipInitPacket(pad);
 }
 
-bool HIDAPI_DriverXboxOne_IsSupportedDevice(const Candidate& device) {
-  return device.controller_type == KIV_GAMECONTROLLERTYPE_XBOXONE;
-}
-
 bool HIDAPI_DriverXboxOne_InitDevice(HIDAPI_Device& device) {
   auto* pad = makeContext<HIDAPI_XboxOneContext>(device);
   if (!pad) return false;
@@ -244,8 +240,8 @@ bool HIDAPI_DriverXboxOne_OpenJoystick(HIDAPI_XboxOneContext& pad, KIV_Joystick*
 }
 
 uint32_t HIDAPI_DriverXboxOne_GetCapabilities(HIDAPI_Device& device, KIV_Joystick*) {
-  return kiv::joystick::kHasRumble | (device.id() == kEliteSeries2 ? kiv::joystick::kHasLed : 0) |
-         (device.vendor == usb::kMicrosoft ? kiv::joystick::kHasTriggerRumble : 0);
+  return KIV_JOYCAP_RUMBLE | (device.id() == kEliteSeries2 ? KIV_JOYCAP_LED : 0) |
+         (device.vendor == usb::kMicrosoft ? KIV_JOYCAP_RUMBLE_TRIGGERS : 0);
 }
 
 int HIDAPI_DriverXboxOne_Rumble(HIDAPI_XboxOneContext& pad, KIV_Joystick*, uint16_t low, uint16_t high) {
@@ -276,7 +272,7 @@ void HIDAPI_DriverXboxOne_CloseJoystick(HIDAPI_XboxOneContext& pad, KIV_Joystick
 
 constinit const HIDAPI_DeviceDriver HIDAPI_DriverXboxOne = {
     .keys = {"KIV_JOYSTICK_HIDAPI_XBOX_ONE", "KIV_JOYSTICK_HIDAPI_XBOX"},
-    .IsSupportedDevice = HIDAPI_DriverXboxOne_IsSupportedDevice,
+    .IsSupportedDevice = isOfType<KIV_GAMECONTROLLERTYPE_XBOXONE>,
     .InitDevice = HIDAPI_DriverXboxOne_InitDevice,
     .UpdateDevice = onContext<HIDAPI_DriverXboxOne_UpdateDevice>,
     .OpenJoystick = onContext<HIDAPI_DriverXboxOne_OpenJoystick>,
