@@ -89,6 +89,9 @@ void applyDeferredChanges(KIV_Renderer& renderer);
   return true;
 }
 
+// What a driver answers when it needs a window that has been destroyed.
+inline Failure lostWindow() { return fail("Invalid window"); }
+
 // KIV_SetRenderTarget() for a target that has passed the checks.
 int switchTarget(KIV_Renderer& renderer, KIV_Texture* target);
 

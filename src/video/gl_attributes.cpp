@@ -9,7 +9,7 @@ using namespace kiv::video;
 
 namespace {
 
-constexpr GLenum kContextReleaseBehavior = 0x82FB;
+constexpr GLenum GL_CONTEXT_RELEASE_BEHAVIOR = 0x82FB;  // Of desktop GL, so the ES headers lack it.
 constexpr unsigned kAllContextFlags = 0xF;
 
 // Where KIV_GL_GetAttribute finds an attribute's value.
@@ -47,7 +47,7 @@ constexpr Attribute kAttributes[] = {
     {KIV_GLATTRIBUTE_PROFILE_MASK, &KIV_GLConfig::profile_mask, Source::Field},
     {KIV_GLATTRIBUTE_SHARE_WITH_CURRENT_CONTEXT, &KIV_GLConfig::share_with_current_context, Source::Field},
     {KIV_GLATTRIBUTE_FRAMEBUFFER_SRGB_CAPABLE, &KIV_GLConfig::framebuffer_srgb_capable, Source::Field},
-    {KIV_GLATTRIBUTE_RELEASE_BEHAVIOR, &KIV_GLConfig::release_behavior, Source::Context, kContextReleaseBehavior},
+    {KIV_GLATTRIBUTE_RELEASE_BEHAVIOR, &KIV_GLConfig::release_behavior, Source::Context, GL_CONTEXT_RELEASE_BEHAVIOR},
     {KIV_GLATTRIBUTE_RESET_NOTIFICATION, &KIV_GLConfig::reset_notification, Source::Nowhere},
     {KIV_GLATTRIBUTE_NO_ERROR, &KIV_GLConfig::no_error, Source::Field},
     {KIV_GLATTRIBUTE_FLOAT_BUFFERS, &KIV_GLConfig::float_buffers, Source::Nowhere},

@@ -28,8 +28,6 @@ ChannelRule alphaRule(KIV_BlendMode mode, uint16_t alpha) {
   }
 }
 
-using ByteRules = std::array<ChannelRule, 4>;
-
 // Takes each pixel as two halves, so that all the arithmetic stays in 16-bit lanes and nothing is shuffled.
 template <bool kTwoFactors>
 void paintHalves(uint8_t* pixels, ptrdiff_t count, ByteRules rules) {
@@ -46,67 +44,29 @@ void paintHalves(uint8_t* pixels, ptrdiff_t count, ByteRules rules) {
   }
 }
 
+}  // namespace
+
+Brush::Brush(KIV_BlendMode mode, KIV_Color color)
+    : red(colorRule(mode, color.r, color.a)),
+      green(colorRule(mode, color.g, color.a)),
+      blue(colorRule(mode, color.b, color.a)),
+      alpha(alphaRule(mode, color.a)) {}
+
+ByteRules byteRulesOf(const Brush& brush, const KIV_PixelFormat& format) {
+  ByteRules rules;
+  rules[format.r_shift / 8] = brush.red;
+  rules[format.g_shift / 8] = brush.green;
+  rules[format.b_shift / 8] = brush.blue;
+  if (format.a_mask != 0) rules[format.a_shift / 8] = brush.alpha;
+  return rules;
+}
+
 KIV_VECTORIZED void paintBytes(uint8_t* pixels, int count, const ByteRules& rules) {
   if (std::ranges::any_of(rules, &ChannelRule::second_factor)) {
     paintHalves<true>(pixels, count, rules);
   } else {
     paintHalves<false>(pixels, count, rules);
   }
-}
-
-template <class Layout>
-void paintFields(uint8_t* pixels, ptrdiff_t count, ChannelRule red, ChannelRule green, ChannelRule blue) {
-  for (ptrdiff_t i = 0; i < count; ++i) {
-    uint8_t* at = pixels + i * Layout::kBytes;
-    const Rgba under = Layout::load(at);
-    Layout::store(at, {red.apply(under.r), green.apply(under.g), blue.apply(under.b)});
-  }
-}
-
-KIV_VECTORIZED void paintHighColor(uint8_t* pixels, int count, KIV_PixelFormatEnum format, ChannelRule red,
-                                   ChannelRule green, ChannelRule blue) {
-  if (format == KIV_PIXELFORMAT_RGB565) {
-    paintFields<Rgb565>(pixels, count, red, green, blue);
-  } else {
-    paintFields<Rgb555>(pixels, count, red, green, blue);
-  }
-}
-
-}  // namespace
-
-Brush::Brush(const KIV_PixelFormat& format, KIV_BlendMode mode, KIV_Color color)
-    : format_(format.format),
-      bytes_(format.bytes_per_pixel),
-      channels_{{{format.r_mask, format.r_shift, format.r_loss, colorRule(mode, color.r, color.a)},
-                 {format.g_mask, format.g_shift, format.g_loss, colorRule(mode, color.g, color.a)},
-                 {format.b_mask, format.b_shift, format.b_loss, colorRule(mode, color.b, color.a)},
-                 {format.a_mask, format.a_shift, format.a_loss, alphaRule(mode, color.a)}}} {}
-
-void Brush::paint(uint8_t* pixel) const {
-  const uint32_t before = loadPixel(pixel, bytes_);
-  uint32_t after = 0;
-  for (const Channel& channel : channels_) {
-    const uint8_t value = KIV_ExpandByteTables[channel.loss][(before & channel.mask) >> channel.shift];
-    after |= uint32_t{channel.rule.apply(value)} >> channel.loss << channel.shift;
-  }
-  storePixel(pixel, bytes_, after);
-}
-
-void Brush::paintRow(uint8_t* pixels, int count) const {
-  if (format_ == KIV_PIXELFORMAT_RGB565 || format_ == KIV_PIXELFORMAT_RGB555) {
-    paintHighColor(pixels, count, format_, channels_[0].rule, channels_[1].rule, channels_[2].rule);
-    return;
-  }
-  const auto isWholeByte = [](const Channel& channel) { return channel.mask == 0 || channel.loss == 0; };
-  if (bytes_ != 4 || !std::ranges::all_of(channels_, isWholeByte)) {
-    for (ptrdiff_t i = 0; i < count; ++i) paint(pixels + i * bytes_);
-    return;
-  }
-  ByteRules rules;
-  for (const Channel& channel : channels_) {
-    if (channel.mask != 0) rules[channel.shift / 8] = channel.rule;
-  }
-  paintBytes(pixels, count, rules);
 }
 
 }  // namespace kiv::render

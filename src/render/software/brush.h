@@ -1,4 +1,4 @@
-// A draw colour under a blend mode, prepared for the pixels of one format.
+// A draw colour under a blend mode, as what it does to each channel of a pixel.
 #pragma once
 
 #include <algorithm>
@@ -24,29 +24,24 @@ struct ChannelRule {
   }
 };
 
-// For formats of 2 and 4 bytes whose channels have at most 8 bits. Bits that belong to no channel become 0.
-class Brush {
- public:
+struct Brush {
   // A mode that is not built in replaces the pixel, as KIV_BLENDMODE_NONE does.
-  Brush(const KIV_PixelFormat& format, KIV_BlendMode mode, KIV_Color color);
+  Brush(KIV_BlendMode mode, KIV_Color color);
 
-  // Stores this alpha, whatever the mode.
-  void forceAlpha(uint8_t alpha) { channels_.back().rule = {.constant = alpha}; }
+  constexpr Rgba over(Rgba under) const {
+    return {red.apply(under.r), green.apply(under.g), blue.apply(under.b), alpha.apply(under.a)};
+  }
 
-  void paint(uint8_t* pixel) const;
-  void paintRow(uint8_t* pixels, int count) const;
-
- private:
-  struct Channel {
-    uint32_t mask;
-    uint8_t shift;
-    uint8_t loss;
-    ChannelRule rule;
-  };
-
-  KIV_PixelFormatEnum format_;
-  int bytes_;
-  std::array<Channel, 4> channels_;  // Red, green, blue, alpha.
+  ChannelRule red;
+  ChannelRule green;
+  ChannelRule blue;
+  ChannelRule alpha;
 };
+
+// A brush for 4-byte pixels whose channels are whole bytes, in the order of those bytes. An unused byte becomes 0.
+using ByteRules = std::array<ChannelRule, 4>;
+ByteRules byteRulesOf(const Brush& brush, const KIV_PixelFormat& format);
+
+void paintBytes(uint8_t* pixels, int count, const ByteRules& rules);
 
 }  // namespace kiv::render

@@ -58,10 +58,10 @@ SurfacePtr uprightImage(const KIV_Surface& texture, const Draw& draw, const Rota
                         bool premodulated) {
   const KIV_PixelFormatEnum format = texture.format->format;
   const KIV_Rect& source = record.source;
-  const bool usable = hasAlpha(format) && pixelLayout(format) == KIV_PACKEDLAYOUT_8888 && source.w == texture.w &&
-                      source.h == texture.h && source.w == record.destination.w && source.h == record.destination.h;
+  const bool blit_required = !hasAlpha(format) || pixelLayout(format) != KIV_PACKEDLAYOUT_8888 || source.w != texture.w ||
+      source.h != texture.h || source.w != record.destination.w || source.h != record.destination.h;
   SurfacePtr image = viewOf(texture, format);
-  if (image && (premodulated || !usable)) {
+  if (image && (premodulated || blit_required)) {
     image = stretched(*image, source, record.destination, KIV_PIXELFORMAT_ARGB8888,
                       premodulated ? draw.color : kNoModulation, draw.texture->scale_mode);
   }
@@ -73,19 +73,19 @@ SurfacePtr uprightImage(const KIV_Surface& texture, const Draw& draw, const Rota
 // clears the area, one brings in alpha, and one adds the colours.
 void replaceThroughMask(KIV_Surface& rotated, const KIV_Rect& upright, const Rotation& rotation,
                         const Placement& place) {
-  SurfacePtr mask = makeSurface(upright.w, upright.h, KIV_PIXELFORMAT_ARGB8888);
+  const SurfacePtr mask = makeSurface(upright.w, upright.h, KIV_PIXELFORMAT_ARGB8888);
   if (!mask) return;
   KIV_SetSurfaceBlendMode(mask.get(), KIV_BLENDMODE_MOD);  // Rotation then keys the corners out.
-  mask = KIV_RotateSurfaceCopy(mask.get(), false, KIV_FLIP_NONE, rotation);
+  const SurfacePtr mask_rotated = KIV_RotateSurfaceCopy(mask.get(), false, KIV_FLIP_NONE, rotation);
   const KIV_PixelFormat& format = *rotated.format;
   const SurfacePtr colors = viewOf(
       rotated, KIV_MasksToPixelFormatEnum(format.bits_per_pixel, format.r_mask, format.g_mask, format.b_mask, 0));
-  if (!mask || !colors) return;
+  if (!mask_rotated || !colors) return;
 
-  KIV_SetSurfaceBlendMode(mask.get(), KIV_BLENDMODE_NONE);
+  KIV_SetSurfaceBlendMode(mask_rotated.get(), KIV_BLENDMODE_NONE);
   KIV_SetSurfaceColorMod(&rotated, 0, 0, 0);
   KIV_SetSurfaceBlendMode(colors.get(), KIV_BLENDMODE_ADD);
-  for (KIV_Surface* layer : {mask.get(), &rotated, colors.get()}) {
+  for (KIV_Surface* layer : {mask_rotated.get(), &rotated, colors.get()}) {
     if (!SoftRenderer_BlitScaled(*layer, place)) return;
   }
 }

@@ -36,8 +36,6 @@ KIV_Surface* makeWindowSurface(KIV_Window* window, bool vsync) {
   return surface;
 }
 
-kiv::Failure lostWindow() { return kiv::fail("Invalid window"); }
-
 KIV_Surface* SoftRenderer_GetTargetSurface(KIV_Renderer* renderer) {
   const SoftRenderer_RenderData& data = dataOf(renderer);
   if (data.target) return data.target;
@@ -168,6 +166,8 @@ int SoftRenderer_RenderPresent(KIV_Renderer* renderer) {
   return renderer->window ? KIV_UpdateWindowSurface(renderer->window) : lostWindow();
 }
 
+void SoftRenderer_DestroyTexture(KIV_Renderer* /*renderer*/, KIV_Texture* texture) { KIV_FreeSurface(surfaceOf(*texture)); }
+
 void SoftRenderer_DestroyRenderer(KIV_Renderer* renderer) {
   if (renderer->window) KIV_DestroyWindowSurface(renderer->window);
   kiv::destroy(&dataOf(renderer));
@@ -193,7 +193,7 @@ constexpr KIV_RenderOps kOps = {
     .SetRenderTarget = SoftRenderer_SetRenderTarget,
     .RenderReadPixels = SoftRenderer_RenderReadPixels,
     .RenderPresent = SoftRenderer_RenderPresent,
-    .DestroyTexture = [](KIV_Renderer*, KIV_Texture* texture) { KIV_FreeSurface(surfaceOf(*texture)); },
+    .DestroyTexture = SoftRenderer_DestroyTexture,
     .DestroyRenderer = SoftRenderer_DestroyRenderer,
 };
 

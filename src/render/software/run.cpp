@@ -16,6 +16,27 @@ int fillRects(KIV_Surface* target, std::span<const KIV_Rect> rects, uint32_t pix
   return KIV_FillRects(target, rects.data(), static_cast<int>(rects.size()), pixel);
 }
 
+struct SoftRenderer_DrawState {
+  KIV_Point origin() const { return {viewport->x, viewport->y}; }
+
+  const KIV_Rect* viewport = nullptr;  // The core queues one before the first draw of every batch.
+  const KIV_Rect* cliprect = nullptr;  // Null while clipping is off.
+  bool surface_cliprect_dirty = true;
+};
+
+void SetDrawState(KIV_Surface& target, SoftRenderer_DrawState& state) {
+  if (!state.surface_cliprect_dirty) return;
+  const KIV_Rect* viewport = state.viewport;
+  KIV_ASSERT(viewport != nullptr);
+  KIV_Rect visible = *viewport;
+  if (state.cliprect) {
+    const KIV_Rect wanted = movedBy(*state.cliprect, state.origin());
+    if (!KIV_IntersectRect(viewport, &wanted, &visible)) visible = {};
+  }
+  KIV_SetClipRect(&target, &visible);
+  state.surface_cliprect_dirty = false;
+}
+
 class Run {
  public:
   Run(KIV_Surface& target, void* vertices) : target_(target), vertices_(static_cast<uint8_t*>(vertices)) {}
@@ -25,12 +46,12 @@ class Run {
       case Kind::kNoOp:
       case Kind::kSetDrawColor: break;
       case Kind::kSetViewport:
-        viewport_ = &command.viewport.rect;
-        clip_is_stale_ = true;
+        state_.viewport = &command.viewport.rect;
+        state_.surface_cliprect_dirty = true;
         break;
       case Kind::kSetClipRect:
-        clip_ = command.clip.enabled ? &command.clip.rect : nullptr;
-        clip_is_stale_ = true;
+        state_.cliprect = command.clip.enabled ? &command.clip.rect : nullptr;
+        state_.surface_cliprect_dirty = true;
         break;
       case Kind::kClear: clear(command.color.color); break;
       default: drawClipped(command.kind, command.draw); break;
@@ -39,13 +60,13 @@ class Run {
 
  private:
   void drawClipped(Kind kind, const Draw& draw) {
-    if (clip_is_stale_) applyClip();
+    SetDrawState(target_, state_);
     switch (kind) {
       case Kind::kDrawPoints: paint<KIV_Point>(draw, KIV_DrawPoints, KIV_BlendPoints); break;
       case Kind::kDrawLines: paint<KIV_Point>(draw, KIV_DrawLines, KIV_BlendLines); break;
       case Kind::kFillRects: paint<KIV_Rect>(draw, fillRects, KIV_BlendFillRects); break;
-      case Kind::kCopy: copy(target_, origin(), draw, recordsOf<CopyRecord>(draw)[0]); break;
-      case Kind::kCopyEx: copyRotated(target_, origin(), draw, recordsOf<RotatedCopyRecord>(draw)[0]); break;
+      case Kind::kCopy: copy(target_, state_.origin(), draw, recordsOf<CopyRecord>(draw)[0]); break;
+      case Kind::kCopyEx: copyRotated(target_, state_.origin(), draw, recordsOf<RotatedCopyRecord>(draw)[0]); break;
       case Kind::kGeometry: drawTriangles(draw); break;
       default: break;
     }
@@ -56,24 +77,11 @@ class Run {
     return {reinterpret_cast<Record*>(vertices_ + draw.first), draw.count};
   }
 
-  KIV_Point origin() const { return {viewport_->x, viewport_->y}; }
-
   uint32_t pixelOf(KIV_Color color) const { return KIV_MapRGBA(target_.format, color.r, color.g, color.b, color.a); }
-
-  void applyClip() {
-    KIV_ASSERT(viewport_ != nullptr);
-    KIV_Rect visible = *viewport_;
-    if (clip_) {
-      const KIV_Rect wanted = movedBy(*clip_, origin());
-      if (!KIV_IntersectRect(viewport_, &wanted, &visible)) visible = {};
-    }
-    KIV_SetClipRect(&target_, &visible);
-    clip_is_stale_ = false;
-  }
 
   void clear(KIV_Color color) {
     KIV_SetClipRect(&target_, nullptr);
-    clip_is_stale_ = true;
+    state_.surface_cliprect_dirty = true;
     const PixelAccess access(target_);
     if (access) KIV_FillRect(&target_, nullptr, pixelOf(color));
   }
@@ -81,7 +89,7 @@ class Run {
   template <class Shape, class Store, class Blend>
   void paint(const Draw& draw, Store store, Blend blend) {
     const std::span<Shape> shapes = recordsOf<Shape>(draw);
-    for (Shape& shape : shapes) shape = movedBy(shape, origin());
+    for (Shape& shape : shapes) shape = movedBy(shape, state_.origin());
     const PixelAccess access(target_);
     if (!access) return;
     if (draw.blend == KIV_BLENDMODE_NONE) {
@@ -93,7 +101,7 @@ class Run {
 
   void drawTriangles(const Draw& draw) {
     KIV_Surface* texture = draw.texture ? &SoftRenderer_PrepareTextureCopy(draw) : nullptr;
-    const KIV_Point offset = KIV_TrianglePointToFixed(origin());
+    const KIV_Point offset = KIV_TrianglePointToFixed(state_.origin());
     for (RasterTriangle& triangle : recordsOf<RasterTriangle>(draw)) {
       for (RasterVertex& vertex : triangle) vertex.position = movedBy(vertex.position, offset);
       if (texture) {
@@ -106,9 +114,7 @@ class Run {
 
   KIV_Surface& target_;
   uint8_t* vertices_;
-  const KIV_Rect* viewport_ = nullptr;  // The core queues one before the first draw of every batch.
-  const KIV_Rect* clip_ = nullptr;
-  bool clip_is_stale_ = true;
+  SoftRenderer_DrawState state_;
 };
 
 }  // namespace
