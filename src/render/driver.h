@@ -123,6 +123,6 @@ inline constexpr const KIV_RenderDriver* kDrivers[] = {&GLES2_RenderDriver, &GLE
 int findDriver(const char* name);
 
 // For a driver that reads viewport and colour only when it runs the queue.
-inline int queueNothing(KIV_Renderer* /*renderer*/, KIV_RenderCommand* /*command*/) { return 0; }
+inline int queueNoOp(KIV_Renderer* /*renderer*/, KIV_RenderCommand* /*command*/) { return 0; }
 
 }  // namespace kiv::render

@@ -44,7 +44,7 @@ Equation alphaEquation(KIV_BlendMode mode) {
 
 }  // namespace
 
-bool canBlend(KIV_Renderer* renderer, KIV_BlendMode mode) {
+bool supportsBlendMode(KIV_Renderer* renderer, KIV_BlendMode mode) {
   const RenderData& data = dataOf(renderer);
   const Equation color = colorEquation(mode);
   const Equation alpha = alphaEquation(mode);

@@ -6,8 +6,8 @@
 
 namespace kiv::render::gl {
 
-// The operation SupportsBlendMode.
-bool canBlend(KIV_Renderer* renderer, KIV_BlendMode mode);
+// An operation as it stands.
+bool supportsBlendMode(KIV_Renderer* renderer, KIV_BlendMode mode);
 
 void setBlendMode(const Functions& gl, KIV_BlendMode mode);
 

@@ -80,8 +80,6 @@ KIV_Renderer* createOnGlWindow(KIV_Window* window, uint32_t flags, const Dialect
   return nullptr;
 }
 
-Failure lostWindow() { return fail("Invalid window"); }
-
 }  // namespace
 
 KIV_Renderer* createRenderer(KIV_Window* window, uint32_t flags, const Dialect& dialect) {
@@ -101,7 +99,7 @@ KIV_Renderer* createRenderer(KIV_Window* window, uint32_t flags, const Dialect& 
   return nullptr;
 }
 
-bool activate(KIV_Renderer* renderer) {
+bool activateRenderer(KIV_Renderer* renderer) {
   RenderData& data = dataOf(renderer);
   if (!data.context) {
     lostWindow();
@@ -126,10 +124,12 @@ int getOutputSize(KIV_Renderer* renderer, int* w, int* h) {
   return 0;
 }
 
-int present(KIV_Renderer* renderer) { return activate(renderer) ? KIV_SwapWindowChecked(renderer->window) : failed(); }
+int renderPresent(KIV_Renderer* renderer) {
+  return activateRenderer(renderer) ? KIV_SwapWindowChecked(renderer->window) : failed();
+}
 
 int setVSync(KIV_Renderer* renderer, int vsync) {
-  if (!activate(renderer)) return failed();
+  if (!activateRenderer(renderer)) return failed();
   const int result = KIV_GL_SetSwapInterval(vsync);
   if (result == 0) recordSwapInterval(renderer->info);
   return result;

@@ -62,7 +62,7 @@ KIV_Renderer* createRenderer(KIV_Window* window, uint32_t flags, const Dialect& 
 
 // Makes the renderer's context current. After a failure, which sets the error text, no GL call may be made: it would
 // reach another context, or a library that is gone.
-[[nodiscard]] bool activate(KIV_Renderer* renderer);
+[[nodiscard]] bool activateRenderer(KIV_Renderer* renderer);
 
 // The end of DestroyRenderer: the framebuffer objects if the context is `active`, the context, and both records.
 template <class Data>
@@ -79,7 +79,7 @@ void destroyRenderer(KIV_Renderer* renderer, bool active) {
 // These are operations as they stand.
 void windowEvent(KIV_Renderer* renderer, const KIV_WindowEvent* event);
 int getOutputSize(KIV_Renderer* renderer, int* w, int* h);
-int present(KIV_Renderer* renderer);
+int renderPresent(KIV_Renderer* renderer);
 int setVSync(KIV_Renderer* renderer, int vsync);
 void deleteContext(KIV_Renderer* renderer);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/support/saturate.h"
 #include "render/gl/blend.h"
 #include "render/renderer.h"
 
@@ -33,12 +34,12 @@ void DrawState::setViewport(const KIV_Rect& viewport) {
 }
 
 void DrawState::setClip(const KIV_RenderCommand::Clip& clip) {
-  clip_.enabled = clip.enabled;
-  if (assign(clip_.rect, clip.rect)) scissor_dirty_ = true;
+  cliprect_enabled_ = clip.enabled;
+  if (assign(cliprect_, clip.rect)) cliprect_dirty_ = true;
 }
 
 void DrawState::clear(const Functions& gl, KIV_Color color) {
-  if (const auto word = std::bit_cast<uint32_t>(color); std::exchange(clear_color_, word) != word) {
+  if (const auto word = std::bit_cast<uint32_t>(color); std::exchange(clear_colour_, word) != word) {
     const auto [r, g, b, a] = toFloat(color);
     gl.glClearColor(r, g, b, a);
   }
@@ -49,10 +50,10 @@ void DrawState::clear(const Functions& gl, KIV_Color color) {
 bool DrawState::applyView(const Functions& gl) {
   const bool moved = std::exchange(viewport_dirty_, false);
   if (moved) placeBox(gl.glViewport, viewport_.x, viewport_.y, viewport_.w, viewport_.h);
-  enableScissor(gl, clip_.enabled);
-  if (clip_.enabled && std::exchange(scissor_dirty_, false)) {
-    const KIV_Rect& clip = clip_.rect;
-    placeBox(gl.glScissor, int64_t{viewport_.x} + clip.x, int64_t{viewport_.y} + clip.y, clip.w, clip.h);
+  enableScissor(gl, cliprect_enabled_);
+  if (cliprect_enabled_ && std::exchange(cliprect_dirty_, false)) {
+    placeBox(gl.glScissor, int64_t{viewport_.x} + cliprect_.x, int64_t{viewport_.y} + cliprect_.y, cliprect_.w,
+             cliprect_.h);
   }
   return moved;
 }
@@ -63,7 +64,8 @@ void DrawState::applyBlendMode(const Functions& gl, KIV_BlendMode mode) {
 
 // GL would refuse a negative size, and go on with the box that it had.
 void DrawState::placeBox(decltype(Functions::glViewport) place, int64_t x, int64_t y, int w, int h) const {
-  place(narrow(x), narrow(draws_to_window_ ? drawable_h_ - y - h : y), std::max(w, 0), std::max(h, 0));
+  place(saturate<GLint>(x), saturate<GLint>(draws_to_window_ ? drawable_h_ - y - h : y), std::max(w, 0),
+        std::max(h, 0));
 }
 
 void DrawState::enableScissor(const Functions& gl, bool enabled) {

@@ -16,7 +16,7 @@ class DrawState {
  public:
   // With this a queue run begins.
   void aimAt(const KIV_Renderer& renderer);
-  void invalidateView() { viewport_dirty_ = scissor_dirty_ = true; }
+  void invalidateView() { viewport_dirty_ = cliprect_dirty_ = true; }
 
   void setViewport(const KIV_Rect& viewport);
   void setClip(const KIV_RenderCommand::Clip& clip);
@@ -42,12 +42,13 @@ class DrawState {
   int drawable_w_ = 0;
   int drawable_h_ = 0;
   KIV_Rect viewport_{};
-  KIV_RenderCommand::Clip clip_{};
+  KIV_Rect cliprect_{};
+  bool cliprect_enabled_ = false;
   bool viewport_dirty_ = true;
-  bool scissor_dirty_ = true;
+  bool cliprect_dirty_ = true;
   bool scissor_enabled_ = false;
   std::optional<KIV_BlendMode> blend_;
-  std::optional<uint32_t> clear_color_;
+  std::optional<uint32_t> clear_colour_;
 };
 
 using FloatColor = std::array<float, 4>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/support/checked.h"
+#include "base/support/saturate.h"
 #include "render/gl/texture.h"
 
 namespace kiv::render::gl {
@@ -24,23 +25,23 @@ int assignFramebuffer(RenderData& data, KIV_Texture* texture) {
     entry = &data.framebuffers.back();
     data.glGenFramebuffers(1, &entry->name);
   }
-  dataOf(texture).framebuffer = entry->name;
+  dataOf(texture).fbo = entry->name;
   return 0;
 }
 
 int setRenderTarget(KIV_Renderer* renderer, KIV_Texture* texture, const char* refusal) {
-  if (!activate(renderer)) return failed();
+  if (!activateRenderer(renderer)) return failed();
   RenderData& data = dataOf(renderer);
   data.state.invalidateView();
-  data.glBindFramebuffer(GL_FRAMEBUFFER, texture ? dataOf(texture).framebuffer : data.window_framebuffer);
+  data.glBindFramebuffer(GL_FRAMEBUFFER, texture ? dataOf(texture).fbo : data.window_framebuffer);
   if (!texture) return 0;
   const TextureData& image = dataOf(texture);
-  data.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, image.type, image.planes[0], 0);
+  data.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, image.texture_type, image.planes[0], 0);
   return data.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? 0 : fail("%s", refusal);
 }
 
-int readPixels(KIV_Renderer* renderer, const KIV_Rect& rect, uint32_t format, void* pixels, int pitch) {
-  if (!activate(renderer)) return failed();
+int renderReadPixels(KIV_Renderer* renderer, const KIV_Rect& rect, uint32_t format, void* pixels, int pitch) {
+  if (!activateRenderer(renderer)) return failed();
   const std::optional<int> rowBytes = checkedMultiply<int>(rect.w, kRgba.bytes);
   if (!rowBytes) return outOfMemory();
   // GL does not write what lies outside the framebuffer.
@@ -50,7 +51,7 @@ int readPixels(KIV_Renderer* renderer, const KIV_Rect& rect, uint32_t format, vo
   const KIV_Texture* target = renderer->target;
   int windowH = 0;
   if (!target) KIV_GL_GetDrawableSize(renderer->window, nullptr, &windowH);
-  const GLint y = target ? rect.y : narrow(int64_t{windowH} - rect.y - rect.h);
+  const GLint y = target ? rect.y : saturate<GLint>(int64_t{windowH} - rect.y - rect.h);
   const RenderData& data = dataOf(renderer);
   data.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   data.glReadPixels(rect.x, y, rect.w, rect.h, GL_RGBA, GL_UNSIGNED_BYTE, rows.get());

@@ -11,7 +11,7 @@ int assignFramebuffer(RenderData& data, KIV_Texture* texture);
 // The operation SetRenderTarget, with the error text for a texture that GL cannot draw into.
 int setRenderTarget(KIV_Renderer* renderer, KIV_Texture* texture, const char* refusal);
 
-// The operation RenderReadPixels.
-int readPixels(KIV_Renderer* renderer, const KIV_Rect& rect, uint32_t format, void* pixels, int pitch);
+// An operation as it stands.
+int renderReadPixels(KIV_Renderer* renderer, const KIV_Rect& rect, uint32_t format, void* pixels, int pitch);
 
 }  // namespace kiv::render::gl

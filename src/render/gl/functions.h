@@ -3,10 +3,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-
 #include "KIV_gl.h"
 #include "KIV_string.h"
 
@@ -84,8 +80,6 @@ struct Functions : EntryPoints {
     return value;
   }
 };
-
-constexpr GLint narrow(int64_t value) { return static_cast<GLint>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 // Of the errors that both versions know.
 constexpr const char* errorName(GLenum error) {

@@ -22,8 +22,8 @@ int attachData(KIV_Texture* texture) {
   image->pitch = *pitch;
   size_t size = static_cast<size_t>(*pitch) * texture->h;
   if (isFourCC(texture->format)) size += size_t{2} * yuv::halved(*pitch) * yuv::halved(texture->h);
-  image->staging = allocateZeroed<uint8_t>(size);
-  return image->staging ? 0 : outOfMemory();
+  image->pixel_data = allocateZeroed<uint8_t>(size);
+  return image->pixel_data ? 0 : outOfMemory();
 }
 
 void setFilter(const Functions& gl, GLenum type, KIV_ScaleMode mode) {
@@ -43,7 +43,7 @@ void allocateStorage(const Functions& gl, Texel texel, int w, int h) {
 }
 
 // Neither version of ES can be told a pitch.
-int uploadRows(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane rows) {
+int texSubImage(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane rows) {
   const ptrdiff_t rowBytes = ptrdiff_t{rect.w} * texel.bytes;
   const bool tight = rows.pitch == rowBytes;
   Scratch<uint8_t> packed(tight ? 0 : rowBytes * rect.h);
@@ -56,28 +56,29 @@ int uploadRows(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane row
 }
 
 int reportScales(const KIV_Texture* texture, float* widthScale, float* heightScale) {
-  storeIfWanted(widthScale, dataOf(texture).used.x);
-  storeIfWanted(heightScale, dataOf(texture).used.y);
+  storeIfWanted(widthScale, dataOf(texture).used_w);
+  storeIfWanted(heightScale, dataOf(texture).used_h);
   return 0;
 }
 
 int lockTexture(KIV_Renderer* /*renderer*/, KIV_Texture* texture, const KIV_Rect& rect, void** pixels, int* pitch) {
   const TextureData& image = dataOf(texture);
-  *pixels = image.staging.get() + ptrdiff_t{rect.y} * image.pitch + ptrdiff_t{rect.x} * bytesPerPixel(texture->format);
+  *pixels =
+      image.pixel_data.get() + ptrdiff_t{rect.y} * image.pitch + ptrdiff_t{rect.x} * bytesPerPixel(texture->format);
   *pitch = image.pitch;
   return 0;
 }
 
 void unlockTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
   const TextureData& image = dataOf(texture);
-  renderer->ops.UpdateTexture(renderer, texture, texture->bounds(), {image.staging.get(), image.pitch});
+  renderer->ops.UpdateTexture(renderer, texture, texture->bounds(), {image.pixel_data.get(), image.pitch});
 }
 
 void destroyTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
   const Owned<TextureData> image(static_cast<TextureData*>(std::exchange(texture->driver_data, nullptr)));
   RenderData& data = dataOf(renderer);
   if (data.state.texture == texture) data.state.texture = nullptr;
-  if (!image || !activate(renderer)) return;
+  if (!image || !activateRenderer(renderer)) return;
   for (const GLuint plane : image->planes) {
     if (plane != 0) data.glDeleteTextures(1, &plane);
   }

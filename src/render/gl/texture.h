@@ -17,11 +17,12 @@ inline constexpr Texel kRgba = {GL_RGBA, 4};
 
 // A texture's driver data. It is attached at once, so that DestroyTexture also ends a creation that failed.
 struct TextureData {
-  GLenum type = GL_TEXTURE_2D;
+  GLenum texture_type = GL_TEXTURE_2D;
   std::array<GLuint, 3> planes{};  // By texture unit: the image or its luma, U or both chromas, V. 0 if there is none.
-  GLuint framebuffer = 0;          // Of a target; it belongs to the renderer.
-  KIV_FPoint used = {1, 1};        // The part of the storage that the image covers.
-  Buffer<uint8_t> staging;         // What a lock gives, when streaming.
+  GLuint fbo = 0;                  // Of a target; it belongs to the renderer.
+  float used_w = 1;                // The fractions of the storage that the image covers.
+  float used_h = 1;
+  Buffer<uint8_t> pixel_data;  // What a lock gives, when streaming.
   int pitch = 0;
 };
 
@@ -34,7 +35,7 @@ int attachData(KIV_Texture* texture);
 void setFilter(const Functions& gl, GLenum type, KIV_ScaleMode mode);
 void setSampling(const Functions& gl, GLenum type, KIV_ScaleMode mode);  // The filter, and clamping.
 void allocateStorage(const Functions& gl, Texel texel, int w, int h);
-int uploadRows(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane rows);  // 0 or -1.
+int texSubImage(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane rows);  // 0 or -1.
 
 // The end of GL_BindTexture.
 int reportScales(const KIV_Texture* texture, float* widthScale, float* heightScale);

@@ -16,7 +16,7 @@ int GLES1_SetRenderTarget(KIV_Renderer* renderer, KIV_Texture* texture) {
 }
 
 void GLES1_DestroyRenderer(KIV_Renderer* renderer) {
-  gl::destroyRenderer<GLES1_RenderData>(renderer, gl::activate(renderer));
+  gl::destroyRenderer<GLES1_RenderData>(renderer, gl::activateRenderer(renderer));
 }
 
 int start(KIV_Renderer* renderer) {
@@ -38,10 +38,10 @@ int start(KIV_Renderer* renderer) {
 constexpr KIV_RenderOps kOps = {
     .WindowEvent = gl::windowEvent,
     .GetOutputSize = gl::getOutputSize,
-    .SupportsBlendMode = gl::canBlend,
+    .SupportsBlendMode = gl::supportsBlendMode,
     .CreateTexture = GLES1_CreateTexture,
-    .QueueSetViewport = queueNothing,
-    .QueueSetDrawColor = queueNothing,
+    .QueueSetViewport = queueNoOp,
+    .QueueSetDrawColor = queueNoOp,
     .QueueDrawPoints = GLES1_QueueDrawPoints,
     .QueueDrawLines = GLES1_QueueDrawLines,
     .QueueGeometry = GLES1_QueueGeometry,
@@ -51,8 +51,8 @@ constexpr KIV_RenderOps kOps = {
     .UnlockTexture = gl::unlockTexture,
     .SetTextureScaleMode = GLES1_SetTextureScaleMode,
     .SetRenderTarget = GLES1_SetRenderTarget,
-    .RenderReadPixels = gl::readPixels,
-    .RenderPresent = gl::present,
+    .RenderReadPixels = gl::renderReadPixels,
+    .RenderPresent = gl::renderPresent,
     .DestroyTexture = gl::destroyTexture,
     .DestroyRenderer = GLES1_DestroyRenderer,
     .SetVSync = gl::setVSync,

@@ -32,7 +32,7 @@ struct GLES1_RenderData : kiv::render::gl::RenderData {
   // More of the shadow of the GL state.
   bool texturing = false;
   bool has_texcoord_array = false;  // Work on a texture switches texturing but leaves the array, so they can differ.
-  std::optional<uint32_t> draw_color;
+  std::optional<uint32_t> draw_colour;
 };
 
 // The operations, as KIV_RenderOps describes them.

@@ -47,7 +47,7 @@ void GLES1_SetDrawState(GLES1_RenderData& data, const Draw& draw) {
 }
 
 void drawInOneColor(GLES1_RenderData& data, GLenum primitive, const Draw& draw, const uint8_t* pool) {
-  if (const auto word = std::bit_cast<uint32_t>(draw.color); std::exchange(data.draw_color, word) != word) {
+  if (const auto word = std::bit_cast<uint32_t>(draw.color); std::exchange(data.draw_colour, word) != word) {
     const auto [r, g, b, a] = gl::toFloat(draw.color);
     data.glColor4f(r, g, b, a);
   }
@@ -71,7 +71,7 @@ void drawTriangles(GLES1_RenderData& data, const Draw& draw, const uint8_t* pool
   data.glColorPointer(4, GL_FLOAT, stride, vertices + offsetof(SolidVertex, color));
   data.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(draw.count));
   data.glDisableClientState(GL_COLOR_ARRAY);
-  data.draw_color.reset();  // Drawing from a colour array leaves the current colour undefined.
+  data.draw_colour.reset();  // Drawing from a colour array leaves the current colour undefined.
 }
 
 }  // namespace
@@ -90,14 +90,15 @@ int GLES1_QueueGeometry(KIV_Renderer* renderer, KIV_RenderCommand* command, KIV_
     return SolidVertex{at, gl::toFloat(colors[index])};
   };
   if (!texture) return gl::queueTriangles(renderer, command, geometry, solid);
-  const auto textured = [solid, uvs = geometry.uvs, used = gl::dataOf(texture).used](KIV_FPoint at, int index) {
+  const KIV_FPoint used = {gl::dataOf(texture).used_w, gl::dataOf(texture).used_h};
+  const auto textured = [solid, uvs = geometry.uvs, used](KIV_FPoint at, int index) {
     return TexturedVertex{solid(at, index), {uvs[index].x * used.x, uvs[index].y * used.y}};
   };
   return gl::queueTriangles(renderer, command, geometry, textured);
 }
 
 int GLES1_RunCommandQueue(KIV_Renderer* renderer, KIV_RenderCommand* first, void* vertices, size_t /*bytes*/) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES1_RenderData>(renderer);
   const auto* pool = static_cast<const uint8_t*>(vertices);
   data.state.aimAt(*renderer);

@@ -29,7 +29,7 @@ void bind(GLES1_RenderData& data, const KIV_Texture* texture) {
 }  // namespace
 
 int GLES1_CreateTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES1_RenderData>(renderer);
   if (texture->format != KIV_PIXELFORMAT_ABGR8888) return kiv::fail("Texture format not supported");
   if (gl::attachData(texture) < 0) return kiv::failed();
@@ -46,7 +46,8 @@ int GLES1_CreateTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
 
   const int storageW = KIV_NextPowerOfTwo(texture->w);
   const int storageH = KIV_NextPowerOfTwo(texture->h);
-  image.used = {static_cast<float>(texture->w) / storageW, static_cast<float>(texture->h) / storageH};
+  image.used_w = static_cast<float>(texture->w) / storageW;
+  image.used_h = static_cast<float>(texture->h) / storageH;
   bind(data, texture);
   gl::setSampling(data, GL_TEXTURE_2D, texture->scale_mode);
   gl::allocateStorage(data, gl::kRgba, storageW, storageH);
@@ -55,25 +56,25 @@ int GLES1_CreateTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
 }
 
 int GLES1_UpdateTexture(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& rect, Plane pixels) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES1_RenderData>(renderer);
   data.glGetError();
   data.setTexturing(true);
   bind(data, texture);
-  const int result = gl::uploadRows(data, rect, gl::kRgba, pixels);
+  const int result = gl::texSubImage(data, rect, gl::kRgba, pixels);
   data.setTexturing(false);
   return data.glGetError() == GL_NO_ERROR ? result : kiv::fail("Failed to update texture");
 }
 
 void GLES1_SetTextureScaleMode(KIV_Renderer* renderer, KIV_Texture* texture, KIV_ScaleMode mode) {
-  if (!gl::activate(renderer)) return;
+  if (!gl::activateRenderer(renderer)) return;
   auto& data = gl::dataOf<GLES1_RenderData>(renderer);
   bind(data, texture);
   gl::setFilter(data, GL_TEXTURE_2D, mode);
 }
 
 int GLES1_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* widthScale, float* heightScale) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES1_RenderData>(renderer);
   data.setTexturing(true);
   bind(data, texture);
@@ -81,7 +82,7 @@ int GLES1_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* width
 }
 
 int GLES1_UnbindTexture(KIV_Renderer* renderer, KIV_Texture* /*texture*/) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES1_RenderData>(renderer);
   data.setTexturing(false);
   data.state.texture = nullptr;

@@ -13,12 +13,12 @@ int GLES2_SetRenderTarget(KIV_Renderer* renderer, KIV_Texture* texture) {
 }
 
 int GLES2_RenderReadPixels(KIV_Renderer* renderer, const KIV_Rect& rect, uint32_t format, void* pixels, int pitch) {
-  if (gl::readPixels(renderer, rect, format, pixels, pitch) < 0) return kiv::failed();
+  if (gl::renderReadPixels(renderer, rect, format, pixels, pitch) < 0) return kiv::failed();
   return gl::dataOf<GLES2_RenderData>(renderer).checkErrors("glReadPixels()");
 }
 
 void GLES2_DestroyRenderer(KIV_Renderer* renderer) {
-  const bool active = gl::activate(renderer);
+  const bool active = gl::activateRenderer(renderer);
   if (active) GLES2_DeletePrograms(gl::dataOf<GLES2_RenderData>(renderer));
   gl::destroyRenderer<GLES2_RenderData>(renderer, active);
 }
@@ -55,10 +55,10 @@ int start(KIV_Renderer* renderer) {
 constexpr KIV_RenderOps kOps = {
     .WindowEvent = gl::windowEvent,
     .GetOutputSize = gl::getOutputSize,
-    .SupportsBlendMode = gl::canBlend,
+    .SupportsBlendMode = gl::supportsBlendMode,
     .CreateTexture = GLES2_CreateTexture,
-    .QueueSetViewport = queueNothing,
-    .QueueSetDrawColor = queueNothing,
+    .QueueSetViewport = queueNoOp,
+    .QueueSetDrawColor = queueNoOp,
     .QueueDrawPoints = GLES2_QueueDrawPoints,
     .QueueDrawLines = GLES2_QueueDrawLines,
     .QueueGeometry = GLES2_QueueGeometry,
@@ -71,7 +71,7 @@ constexpr KIV_RenderOps kOps = {
     .SetTextureScaleMode = GLES2_SetTextureScaleMode,
     .SetRenderTarget = GLES2_SetRenderTarget,
     .RenderReadPixels = GLES2_RenderReadPixels,
-    .RenderPresent = gl::present,
+    .RenderPresent = gl::renderPresent,
     .DestroyTexture = gl::destroyTexture,
     .DestroyRenderer = GLES2_DestroyRenderer,
     .SetVSync = gl::setVSync,

@@ -148,7 +148,7 @@ int GLES2_QueueGeometry(KIV_Renderer* renderer, KIV_RenderCommand* command, KIV_
 }
 
 int GLES2_RunCommandQueue(KIV_Renderer* renderer, KIV_RenderCommand* first, void* vertices, size_t /*bytes*/) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES2_RenderData>(renderer);
   const auto* pool = static_cast<const uint8_t*>(vertices);
   const bool blueFirst = storesBlueFirst(renderer->target);

@@ -51,9 +51,9 @@ int createPlane(const GLES2_RenderData& data, const KIV_Texture* texture, int pl
   gl::TextureData& image = gl::dataOf(texture);
   data.glGenTextures(1, &image.planes[plane]);
   if (data.checkErrors("glGenTexures()", kCaller) < 0) return kiv::failed();
-  data.glBindTexture(image.type, image.planes[plane]);
-  gl::setSampling(data, image.type, texture->scale_mode);
-  if (image.type == GL_TEXTURE_EXTERNAL_OES) return 0;
+  data.glBindTexture(image.texture_type, image.planes[plane]);
+  gl::setSampling(data, image.texture_type, texture->scale_mode);
+  if (image.texture_type == GL_TEXTURE_EXTERNAL_OES) return 0;
   const KIV_Rect size = partOfPlane(texture->bounds(), plane);
   gl::allocateStorage(data, texelOf(texture->format, plane), size.w, size.h);
   return data.checkErrors("glTexImage2D()", kCaller);
@@ -63,13 +63,13 @@ int createPlane(const GLES2_RenderData& data, const KIV_Texture* texture, int pl
 int uploadPlanes(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& rect, std::array<Plane, 3> planes,
                  const char* caller = __builtin_FUNCTION()) {
   const gl::TextureData& image = gl::dataOf(texture);
-  if (image.type == GL_TEXTURE_EXTERNAL_OES) return 0;  // Its pixels come from elsewhere.
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (image.texture_type == GL_TEXTURE_EXTERNAL_OES) return 0;  // Its pixels come from elsewhere.
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES2_RenderData>(renderer);
   data.state.texture = nullptr;
   const int result = forEachPlane(data, texture, [&](int plane) {
-    data.glBindTexture(image.type, image.planes[plane]);
-    return gl::uploadRows(data, partOfPlane(rect, plane), texelOf(texture->format, plane), planes[plane]);
+    data.glBindTexture(image.texture_type, image.planes[plane]);
+    return gl::texSubImage(data, partOfPlane(rect, plane), texelOf(texture->format, plane), planes[plane]);
   });
   return result < 0 ? result : data.checkErrors("glTexSubImage2D()", caller);
 }
@@ -79,14 +79,14 @@ int uploadPlanes(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& r
 void GLES2_BindPlanes(GLES2_RenderData& data, const KIV_Texture* texture) {
   const gl::TextureData& image = gl::dataOf(texture);
   forEachPlane(data, texture, [&](int plane) {
-    data.glBindTexture(image.type, image.planes[plane]);
+    data.glBindTexture(image.texture_type, image.planes[plane]);
     return 0;
   });
   data.state.texture = texture;
 }
 
 int GLES2_CreateTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES2_RenderData>(renderer);
   data.state.texture = nullptr;
   const bool external = texture->format == KIV_PIXELFORMAT_EXTERNAL_OES;
@@ -94,7 +94,7 @@ int GLES2_CreateTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
     return kiv::fail("Unsupported texture access for KIV_PIXELFORMAT_EXTERNAL_OES");
   }
   if (gl::attachData(texture) < 0) return kiv::failed();
-  if (external) gl::dataOf(texture).type = GL_TEXTURE_EXTERNAL_OES;
+  if (external) gl::dataOf(texture).texture_type = GL_TEXTURE_EXTERNAL_OES;
 
   if (forEachPlane(data, texture, [&](int plane) { return createPlane(data, texture, plane); }) < 0) {
     return kiv::failed();
@@ -123,26 +123,26 @@ int GLES2_UpdateTextureNV(KIV_Renderer* renderer, KIV_Texture* texture, const KI
 }
 
 void GLES2_SetTextureScaleMode(KIV_Renderer* renderer, KIV_Texture* texture, KIV_ScaleMode mode) {
-  if (!gl::activate(renderer)) return;
+  if (!gl::activateRenderer(renderer)) return;
   auto& data = gl::dataOf<GLES2_RenderData>(renderer);
   GLES2_BindPlanes(data, texture);
   forEachPlane(data, texture, [&](int /*plane*/) {
-    gl::setFilter(data, gl::dataOf(texture).type, mode);
+    gl::setFilter(data, gl::dataOf(texture).texture_type, mode);
     return 0;
   });
   data.state.texture = nullptr;
 }
 
 int GLES2_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* widthScale, float* heightScale) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   GLES2_BindPlanes(gl::dataOf<GLES2_RenderData>(renderer), texture);
   return gl::reportScales(texture, widthScale, heightScale);
 }
 
 int GLES2_UnbindTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
-  if (!gl::activate(renderer)) return kiv::failed();
+  if (!gl::activateRenderer(renderer)) return kiv::failed();
   gl::RenderData& data = gl::dataOf(renderer);
-  data.glBindTexture(gl::dataOf(texture).type, 0);
+  data.glBindTexture(gl::dataOf(texture).texture_type, 0);
   data.state.texture = nullptr;
   return 0;
 }

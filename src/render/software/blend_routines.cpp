@@ -58,7 +58,8 @@ void blendRect(KIV_Surface& dst, const KIV_Rect& rect, const Brush& brush) {
     const ByteRules rules = byteRulesOf(brush, *dst.format);
     for (int y = rect.y; y < rect.y + rect.h; ++y) paintBytes(pixelAt(dst, rect.x, y), rect.w, rules);
   } else {
-    for (int y = rect.y; y < rect.y + rect.h; ++y) paintRow<Layout>(*dst.format, brush, pixelAt(dst, rect.x, y), rect.w);
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+      paintRow<Layout>(*dst.format, brush, pixelAt(dst, rect.x, y), rect.w);
   }
 }
 

@@ -58,8 +58,9 @@ SurfacePtr uprightImage(const KIV_Surface& texture, const Draw& draw, const Rota
                         bool premodulated) {
   const KIV_PixelFormatEnum format = texture.format->format;
   const KIV_Rect& source = record.source;
-  const bool blit_required = !hasAlpha(format) || pixelLayout(format) != KIV_PACKEDLAYOUT_8888 || source.w != texture.w ||
-      source.h != texture.h || source.w != record.destination.w || source.h != record.destination.h;
+  const bool blit_required = !hasAlpha(format) || pixelLayout(format) != KIV_PACKEDLAYOUT_8888 ||
+                             source.w != texture.w || source.h != texture.h || source.w != record.destination.w ||
+                             source.h != record.destination.h;
   SurfacePtr image = viewOf(texture, format);
   if (image && (premodulated || blit_required)) {
     image = stretched(*image, source, record.destination, KIV_PIXELFORMAT_ARGB8888,

@@ -166,7 +166,9 @@ int SoftRenderer_RenderPresent(KIV_Renderer* renderer) {
   return renderer->window ? KIV_UpdateWindowSurface(renderer->window) : lostWindow();
 }
 
-void SoftRenderer_DestroyTexture(KIV_Renderer* /*renderer*/, KIV_Texture* texture) { KIV_FreeSurface(surfaceOf(*texture)); }
+void SoftRenderer_DestroyTexture(KIV_Renderer* /*renderer*/, KIV_Texture* texture) {
+  KIV_FreeSurface(surfaceOf(*texture));
+}
 
 void SoftRenderer_DestroyRenderer(KIV_Renderer* renderer) {
   if (renderer->window) KIV_DestroyWindowSurface(renderer->window);
@@ -177,8 +179,8 @@ void SoftRenderer_DestroyRenderer(KIV_Renderer* renderer) {
 constexpr KIV_RenderOps kOps = {
     .GetOutputSize = SoftRenderer_GetOutputSize,
     .CreateTexture = SoftRenderer_CreateTexture,
-    .QueueSetViewport = queueNothing,
-    .QueueSetDrawColor = queueNothing,
+    .QueueSetViewport = queueNoOp,
+    .QueueSetDrawColor = queueNoOp,
     .QueueDrawPoints = SoftRenderer_QueueDrawPoints,
     .QueueDrawLines = SoftRenderer_QueueDrawPoints,
     .QueueFillRects = SoftRenderer_QueueFillRects,

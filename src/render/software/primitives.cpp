@@ -48,7 +48,8 @@ int blendPoints(KIV_Surface* dst, Points points, KIV_BlendMode mode, KIV_Color c
 int drawPoints(KIV_Surface* dst, Points points, uint32_t pixel, const char* function) {
   if (checkDestination(dst, function) < 0) return kiv::failed();
   const int bytes = dst->format->bytes_per_pixel;
-  return paintPoints(*dst, points, bytes != 3, [&](KIV_Point point) { kiv::storePixel(pixelAt(*dst, point.x, point.y), bytes, pixel); });
+  return paintPoints(*dst, points, bytes != 3,
+                     [&](KIV_Point point) { kiv::storePixel(pixelAt(*dst, point.x, point.y), bytes, pixel); });
 }
 
 template <int Bytes>
