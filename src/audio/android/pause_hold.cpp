@@ -5,6 +5,19 @@
 #include "KIV_timer.h"
 
 namespace kiv::audio {
+namespace {
+
+// Never waits for one while it has the other: either device's callback may be about to use the other device. Null
+// counts as free.
+void lockBoth(KIV_Mutex* first, KIV_Mutex* second) {
+  for (;; std::swap(first, second)) {
+    KIV_LockMutex(first);
+    if (KIV_TryLockMutex(second) == 0) return;
+    KIV_UnlockMutex(first);
+  }
+}
+
+}  // namespace
 
 void waitOutHold(KIV_AudioDevice* device) {
   KIV_LockMutex(device->mixer_lock.get());
@@ -30,25 +43,25 @@ void PauseHold::remove(KIV_AudioDevice* device) {
   }
 }
 
-KIV_AudioDevice* PauseHold::claim(Slot& slot) {
+KIV_Mutex* PauseHold::claim(Slot& slot) {
   const ScopedLock lock(mutex_);
-  if (slot.held) return nullptr;
-  slot.holder = KIV_ThreadID();
+  if (slot.held || !slot.open) return nullptr;
   slot.held = slot.open;
-  return slot.held;
+  slot.holder = KIV_ThreadID();
+  return slot.held->mixer_lock.get();
 }
 
 void PauseHold::hold(Action once_held) {
-  for (Slot& slot : slots_) {
-    KIV_AudioDevice* device = claim(slot);
-    if (!device) continue;
-    KIV_LockMutex(device->mixer_lock.get());
+  const std::array locks = {claim(slots_[0]), claim(slots_[1])};
+  lockBoth(locks[0], locks[1]);
 
-    const ScopedLock lock(mutex_);
-    if (device->shutdown) {
-      slot.letGo();  // Another thread began to close it meanwhile.
+  const ScopedLock lock(mutex_);
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (!locks[i]) continue;
+    if (slots_[i].held->shutdown) {
+      slots_[i].letGo();  // Another thread began to close it meanwhile.
     } else if (once_held) {
-      once_held(device);
+      once_held(slots_[i].held);
     }
   }
 }

@@ -42,7 +42,8 @@ class PauseHold {
     void letGo();
   };
 
-  KIV_AudioDevice* claim(Slot& slot);
+  // The mixer lock to take, or null.
+  KIV_Mutex* claim(Slot& slot);
 
   Mutex mutex_;
   std::array<Slot, 2> slots_;  // Output, then capture.

@@ -82,6 +82,29 @@ TEST_P(Contract, ClosesAndQuitsWhilePaused) {
   });
 }
 
+TEST_P(Contract, PausesWhileTheRecordingIsQueuedForPlaying) {
+  run([] {
+    static const KIV_AudioDeviceID output = open(false);
+    static std::atomic<bool> in_callback = false;
+    KIV_AudioSpec spec = kSpec;
+    spec.callback = [](void*, uint8_t* bytes, int length) {
+      in_callback = true;
+      KIV_Delay(3);
+      in_callback = false;
+      KIV_QueueAudio(output, bytes, length);
+    };
+    const KIV_AudioDeviceID input = open(true, spec);
+    KIV_PauseAudioDevice(input, 0);
+    for (int visit = 0; visit < 5; ++visit) {
+      ASSERT_TRUE(waitUntil([] { return in_callback.load(); }));
+      pauseAudio();
+      resumeAudio();
+    }
+    KIV_CloseAudioDevice(input);
+    EXPECT_GT(KIV_GetQueuedAudioSize(output), 0);
+  });
+}
+
 TEST_P(Contract, ResumeLeavesADeviceAloneThatWasOpenedDuringThePause) {
   run([] {
     pauseAudio();
