@@ -1,4 +1,6 @@
 // The "android" driver and its glue, device lists and hot-plug, and all three drivers under the real pump.
+#include <malloc.h>
+
 #include <thread>
 
 #include "android/glue.h"
@@ -160,6 +162,23 @@ TEST_F(JavaAudio, CapturesNoMoreThanIsAskedForAndKeepsTheRestUntilAFlush) {
     Android_JNI_FlushCapturedAudio(stream);
     EXPECT_THAT(capture(9), ElementsAre(0, 1, 2, 3, 4));
     Android_JNI_CloseAudioDevice(stream);
+  });
+}
+
+TEST_F(JavaAudio, GivesTheVmItsCopyOfTheSamplesBack) {
+  runApplication([] {
+    constexpr int kFrames = 60000, kRounds = 200;
+    const auto bytesInUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    bindTestGlue();
+    java("TestAudioGlue.answerOpensWith", 4, 4, kFrames);
+    const size_t before = bytesInUse();
+    for (int round = 0; round < kRounds; ++round) {
+      audio::JavaStream stream;
+      KIV_AudioSpec spec = kSpec;
+      ASSERT_EQ(Android_JNI_OpenAudioDevice(stream, 0, spec), 0);
+      Android_JNI_CloseAudioDevice(stream);
+    }
+    EXPECT_LT(bytesInUse(), before + sizeof(float) * kFrames * kRounds / 2);
   });
 }
 
