@@ -75,7 +75,7 @@ TEST(Exhaustion, IsReportedByEverySubsystem) {
               testing::UnorderedElementsAre(kOutOfMemory, "dummy not available", "Couldn't find matching render driver",
                                             "Couldn't create mixer lock", "Couldn't create audio buffer queue",
                                             "Couldn't create audio thread startup semaphore",
-                                            "Couldn't create audio thread", "Couldn't find mapping for device (0)"));
+                                            "Couldn't create audio thread", "Couldn't find mapping for device (1)"));
 }
 
 #ifdef KIV_HOST_GL
