@@ -34,6 +34,7 @@ struct SoundCard {
   std::atomic<int> frames_per_transfer = INT32_MAX;  // Makes writes and reads short.
   std::atomic<int> empty_transfers = 0;              // So many of the next move nothing.
   std::atomic<int> refused_enqueues = 0;             // So many of the next fail, in OpenSL ES.
+  std::atomic<int> refused_starts = 0;               // So many of the next fail, in AAudio.
 
   // Add 1 to make it happen to the streams that exist. A stalled stream moves again once it has been restarted. OpenSL
   // ES hides a disconnection, as it does on a device.

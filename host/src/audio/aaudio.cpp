@@ -5,6 +5,7 @@
 
 using kiv::host::PcmStream;
 using kiv::host::sound_card;
+using kiv::host::takeOne;
 
 struct AAudioStreamBuilderStruct {
   kiv::host::StreamFormat format = {.rate = 48000, .channels = 2, .sample_bytes = sizeof(float), .is_float = true};
@@ -21,6 +22,7 @@ struct AAudioStreamStruct {
   aaudio_result_t enter(aaudio_stream_state_t next) {
     if (pcm.isDisconnected()) return AAUDIO_ERROR_DISCONNECTED;
     const bool starting = next == AAUDIO_STREAM_STATE_STARTED;
+    if (starting && takeOne(sound_card.refused_starts)) return AAUDIO_ERROR_UNAVAILABLE;
     if (state.exchange(next) == next && starting) return AAUDIO_ERROR_INVALID_STATE;
     pcm.setRunning(starting);
     return AAUDIO_OK;
@@ -29,6 +31,7 @@ struct AAudioStreamStruct {
   aaudio_result_t transfer(bool reading, const void* buffer, int32_t frames, int64_t timeout_ns) {
     if (reading != pcm.format().capture) return AAUDIO_ERROR_UNIMPLEMENTED;
     auto* samples = static_cast<uint8_t*>(const_cast<void*>(buffer));
+    if (state != AAUDIO_STREAM_STATE_STARTED) timeout_ns = 0;  // Android does not wait for a stream that is at rest.
     const int moved = pcm.transfer(samples, frames, std::chrono::nanoseconds(timeout_ns));
     return moved == PcmStream::kDisconnected ? AAUDIO_ERROR_DISCONNECTED : moved;
   }
@@ -55,6 +58,7 @@ const char* AAudio_convertResultToText(aaudio_result_t result) {
 const char* AAudio_convertStreamStateToText(aaudio_stream_state_t state) {
   switch (state) {
     NAME_OF(AAUDIO_STREAM_STATE_OPEN);
+    NAME_OF(AAUDIO_STREAM_STATE_STARTING);
     NAME_OF(AAUDIO_STREAM_STATE_STARTED);
     NAME_OF(AAUDIO_STREAM_STATE_PAUSED);
     NAME_OF(AAUDIO_STREAM_STATE_STOPPED);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "KIV_android.h"
+#include "KIV_timer.h"
 #include "audio/android/aaudio_library.h"
 #include "audio/android/java_devices.h"
 #include "audio/android/pause_hold.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr int kLowestSdkLevel = 27;
 constexpr int64_t kWriteTimeoutNs = 1'000'000;
 constexpr int64_t kReadTimeoutNs = 8'000'000;
+constexpr uint32_t kIdleRetryMs = 5;
 
 struct aaudio_PrivateData {
   // Null after a failed rebuild. Once open, only the device thread changes it, and only that thread may use it without
@@ -119,9 +121,20 @@ int RebuildAAudioStream(KIV_AudioDevice* device) {
   return data.suspended ? 0 : check(__func__, aaudio.AAudioStream_requestStart(data.stream));
 }
 
-// A pause may come in the middle of a buffer. Retrying would then keep the processor awake until the resume.
-void sleepWhileSuspended(KIV_AudioDevice* device) {
-  if (dataOf(device).suspended) waitOutHold(device);
+bool isRunning(AAudioStream* stream) {
+  const aaudio_stream_state_t state = aaudio.AAudioStream_getState(stream);
+  return state == AAUDIO_STREAM_STATE_STARTING || state == AAUDIO_STREAM_STATE_STARTED;
+}
+
+// A write or read ignores its time-out when the stream does not run, so retrying at once would spin. A pause may come
+// in the middle of a buffer, and the system may refuse the start that should end it.
+void restIfIdle(KIV_AudioDevice* device) {
+  const aaudio_PrivateData& data = dataOf(device);
+  if (data.suspended) {
+    waitOutHold(device);
+  } else if (!isRunning(data.stream)) {
+    KIV_Delay(kIdleRetryMs);
+  }
 }
 
 int aaudio_OpenDevice(KIV_AudioDevice* device, const char* name) {
@@ -147,7 +160,7 @@ void aaudio_PlayDevice(KIV_AudioDevice* device) {
     } else if (RebuildAAudioStream(device) < 0) {
       return KIV_AudioOpenedDeviceLost(device);
     }
-    sleepWhileSuspended(device);
+    if (frames > 0) restIfIdle(device);
   }
 }
 
@@ -157,7 +170,7 @@ int aaudio_CaptureFromDevice(KIV_AudioDevice* device, void* buffer, int length) 
     const aaudio_result_t frames =
         aaudio.AAudioStream_read(data.stream, buffer, length / data.frame_size, kReadTimeoutNs);
     if (frames != 0) return frames < 0 ? -1 : frames * data.frame_size;
-    sleepWhileSuspended(device);
+    restIfIdle(device);
   }
   return -1;
 }

@@ -95,6 +95,12 @@ bool makeArray(JNIEnv* env, JavaStream& stream) {
   return stream.pinned != nullptr;
 }
 
+// False for a stream that is not open.
+bool hasEncoding(const JavaStream& stream, const char* complaint) {
+  if (!stream.encoding) KIV_ANDROID_LOG(WARN, "%s", complaint);
+  return stream.encoding != nullptr;
+}
+
 }  // namespace
 
 bool hasJavaEncoding(KIV_AudioFormat format) { return findEncoding(format, &JavaEncoding::format) != nullptr; }
@@ -129,6 +135,7 @@ void Android_JNI_CloseAudioDevice(JavaStream& stream) {
 }
 
 bool Android_JNI_WriteAudioBuffer(const JavaStream& stream) {
+  if (!hasEncoding(stream, "KIV audio: unhandled audio buffer format")) return false;
   Frame frame;
   if (frame) stream.encoding->unpin(frame.env(), stream.samples, stream.pinned, JNI_COMMIT);
   stream.encoding->write(frame, stream.samples);
@@ -136,6 +143,7 @@ bool Android_JNI_WriteAudioBuffer(const JavaStream& stream) {
 }
 
 int Android_JNI_CaptureAudioBuffer(JavaStream& stream, void* buffer, int length) {
+  if (!hasEncoding(stream, "KIV audio: unhandled capture buffer format")) return -1;
   Frame frame;
   if (!frame) return kiv::failed();
   if (stream.unread_begin == stream.unread_end) {
@@ -152,6 +160,7 @@ int Android_JNI_CaptureAudioBuffer(JavaStream& stream, void* buffer, int length)
 }
 
 void Android_JNI_FlushCapturedAudio(JavaStream& stream) {
+  if (!hasEncoding(stream, "KIV audio: flushing unhandled capture buffer format")) return;
   stream.unread_begin = stream.unread_end;
   Frame frame;
   stream.encoding->read(frame, stream.samples, false);

@@ -99,17 +99,18 @@ SLAndroidDataFormat_PCM_EX describeFormat(const KIV_AudioSpec& spec, SLuint32 ch
   };
 }
 
-// Runs on the system's thread, for the player and the recorder alike.
-void openslES_BufferDone(SLAndroidSimpleBufferQueueItf, void* data) {
-  KIV_SemPost(static_cast<openslES_PrivateData*>(data)->turns.get());
-}
+void grantTurn(void* data) { KIV_SemPost(static_cast<openslES_PrivateData*>(data)->turns.get()); }
 
-bool attachBuffers(KIV_AudioDevice* device, uint32_t first_turns) {
+// These two run on the system's threads, which must never wait for the application.
+void openslES_PlayerBufferDone(SLAndroidSimpleBufferQueueItf, void* data) { grantTurn(data); }
+void openslES_RecorderBufferDone(SLAndroidSimpleBufferQueueItf, void* data) { grantTurn(data); }
+
+bool attachBuffers(KIV_AudioDevice* device, slAndroidSimpleBufferQueueCallback on_done, uint32_t first_turns) {
   openslES_PrivateData& data = dataOf(device);
   data.turns.reset(KIV_CreateSemaphore(first_turns));
   data.buffers = kiv::allocate<uint8_t>(size_t{device->spec.size} * kBufferCount);
   return data.turns && data.buffers && getInterface(data.object, SL_IID_ANDROIDSIMPLEBUFFERQUEUE, data.queue) &&
-         succeeded((*data.queue)->RegisterCallback(data.queue, openslES_BufferDone, &data));
+         succeeded((*data.queue)->RegisterCallback(data.queue, on_done, &data));
 }
 
 uint8_t* openslES_GetDeviceBuf(KIV_AudioDevice* device) {
@@ -162,7 +163,8 @@ bool openslES_CreatePCMPlayer(KIV_AudioDevice* device) {
   Object& player = dataOf(device).object;
   SLPlayItf play = nullptr;
   if (!makeObject(player, create) || !getInterface(player, SL_IID_PLAY, play)) return false;
-  if (!attachBuffers(device, kBufferCount - 1)) return false;  // The device thread starts out with the other.
+  // The device thread starts out with one buffer, without waiting for it.
+  if (!attachBuffers(device, openslES_PlayerBufferDone, kBufferCount - 1)) return false;
   publishPlayer(play);
   return setPlayState(SL_PLAYSTATE_PLAYING);
 }
@@ -205,7 +207,8 @@ bool openRecorder(KIV_AudioDevice* device) {
 
   openslES_PrivateData& data = dataOf(device);
   if (!makeObject(data.object, create) || !getInterface(data.object, SL_IID_RECORD, data.record)) return false;
-  if (!attachBuffers(device, 0) || !setRecordState(data, SL_RECORDSTATE_STOPPED)) return false;
+  if (!attachBuffers(device, openslES_RecorderBufferDone, 0)) return false;
+  if (!setRecordState(data, SL_RECORDSTATE_STOPPED)) return false;
   for (int i = 0; i < kBufferCount; ++i) {
     if (!enqueue(device)) return false;
   }
@@ -223,7 +226,7 @@ int openslES_OpenDevice(KIV_AudioDevice* device, const char*) {
 void openslES_WaitDevice(KIV_AudioDevice* device) { KIV_SemWait(dataOf(device).turns.get()); }
 
 void openslES_PlayDevice(KIV_AudioDevice* device) {
-  if (!enqueue(device)) KIV_SemPost(dataOf(device).turns.get());  // No callback will come for this one.
+  if (!enqueue(device)) grantTurn(device->driver_data);  // No callback will come for this one.
 }
 
 // The core asks for less than a whole buffer only after it has been given less.

@@ -7,6 +7,7 @@
 #include "android/harness/activity.h"
 #include "audio/android/java_stream.h"
 #include "audio/android/rig.h"
+#include "audio/core.h"
 
 namespace kiv::test {
 namespace {
@@ -162,6 +163,7 @@ TEST_F(JavaAudio, CapturesNoMoreThanIsAskedForAndKeepsTheRestUntilAFlush) {
     Android_JNI_FlushCapturedAudio(stream);
     EXPECT_THAT(capture(9), ElementsAre(0, 1, 2, 3, 4));
     Android_JNI_CloseAudioDevice(stream);
+    EXPECT_EQ(Android_JNI_CaptureAudioBuffer(stream, nullptr, 0), -1);
   });
 }
 
@@ -262,13 +264,20 @@ TEST_P(ListingDriver, DevicesComeAndGo) {
   });
 }
 
+bool isLocked(KIV_AudioDeviceID id) {
+  KIV_Mutex* lock = audio::findDevice(id)->mixer_lock.get();
+  if (KIV_TryLockMutex(lock) != 0) return true;
+  KIV_UnlockMutex(lock);
+  return false;
+}
+
 TEST_P(ListingDriver, ARemovalInTheBackgroundDoesNotHoldUpTheResume) {
   runWithDriver(GetParam(), [] {
     ASSERT_EQ(KIV_InitSubSystem(KIV_INIT_VIDEO), 0);
     const KIV_AudioDeviceID id = startRamp(false, kSpec, "2");
-    const std::jthread system([] {
+    const std::jthread system([id] {
       java("Task.pause");
-      KIV_Delay(50);  // For the pump to block.
+      EXPECT_TRUE(waitUntil([id] { return isLocked(id); }));
       java("AudioSockets.unplug", 2);
       EXPECT_TRUE(waitUntil([] { return KIV_GetNumAudioDevices(false) == 0; }));
       java("Task.resume");

@@ -1,4 +1,5 @@
 // The "openslES" and "AAudio" drivers, without a Java VM.
+#include <chrono>
 #include <thread>
 
 #include "audio/android/aaudio_library.h"
@@ -249,6 +250,24 @@ TEST_F(AAudio, ReportsADeviceLostThatItCannotRebuild) {
     sound_card.unavailable = false;
     sound_card.imposed_rate = 0;
   }
+}
+
+TEST_F(AAudio, DoesNotSpinOnStreamsThatTheResumeCouldNotStart) {
+  startRamp(false);
+  startRamp(true);
+  pauseAudio();
+  sound_card.refused_starts = 2;
+  resumeAudio();
+  EXPECT_STREQ(KIV_GetError(), "aaudio_ResumeDevices : AAUDIO_ERROR_UNAVAILABLE");
+
+  // Load only makes the retries slower. The first few transfers may still move samples.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(waitUntil([goal = sound_card.transfers + 40] { return sound_card.transfers >= goal; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+
+  pauseAudio();
+  resumeAudio();
+  EXPECT_TRUE(played.flows() && recorded.flows());
 }
 
 TEST_F(AAudio, FindsAStallButNotDuringAPause) {

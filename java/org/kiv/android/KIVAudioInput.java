@@ -41,6 +41,7 @@ final class KIVAudioInput extends KIVAudioStream {
 
   /** Fails unless the application has the permission to record. */
   @Override
+  @SuppressWarnings("MissingPermission")
   boolean start(int rate, int mask, int encoding, int bufferBytes, int deviceId) {
     record = new AudioRecord(MediaRecorder.AudioSource.DEFAULT, rate, mask, encoding, bufferBytes);
     if (record.getState() != AudioRecord.STATE_INITIALIZED)

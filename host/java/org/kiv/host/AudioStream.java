@@ -36,12 +36,16 @@ public final class AudioStream {
   }
 
   private static int sampleBytes(int encoding) {
-    return switch (encoding) {
-      case AudioFormat.ENCODING_PCM_8BIT -> Byte.BYTES;
-      case AudioFormat.ENCODING_PCM_16BIT -> Short.BYTES;
-      case AudioFormat.ENCODING_PCM_FLOAT -> Float.BYTES;
-      default -> throw new IllegalArgumentException("Unsupported encoding");
-    };
+    switch (encoding) {
+      case AudioFormat.ENCODING_PCM_8BIT:
+        return Byte.BYTES;
+      case AudioFormat.ENCODING_PCM_16BIT:
+        return Short.BYTES;
+      case AudioFormat.ENCODING_PCM_FLOAT:
+        return Float.BYTES;
+      default:
+        throw new IllegalArgumentException("Unsupported encoding");
+    }
   }
 
   public boolean isOpen() {
@@ -50,37 +54,35 @@ public final class AudioStream {
 
   public boolean prefer(AudioDeviceInfo device) {
     Device.requireLevel(Build.VERSION_CODES.M);
-    deviceId = device == null ? 0 :
-        device.getId();
-        return true;
-    }
-
-    public void start() {
-      if (!isOpen())
-        throw new IllegalStateException("The stream is not initialized");
-      start(handle, deviceId);
-    }
-
-    /** Returns the number of samples moved, or an error. */
-    public int transfer(int arrayEncoding, Object samples, int offset, int count, boolean blocking) {
-      if (!isOpen() || arrayEncoding != encoding)
-        return ERROR_INVALID_OPERATION;
-      if (offset < 0 || count < 0 || count > Array.getLength(samples) - offset)
-        return ERROR_BAD_VALUE;
-      int moved = transfer(handle, samples, offset, count, blocking);
-      return moved < 0 ? ERROR_DEAD_OBJECT : moved;
-    }
-
-    public void close() {
-      if (isOpen())
-        close(handle);
-      handle = 0;
-    }
-
-    private static native boolean acceptsRate(int rate);
-    private static native long open(
-        boolean capture, int rate, int channels, int mask, int sampleBytes, int bufferBytes);
-    private static native void start(long handle, int deviceId);
-    private static native int transfer(long handle, Object samples, int offset, int count, boolean blocking);
-    private static native void close(long handle);
+    deviceId = device == null ? 0 : device.getId();
+    return true;
   }
+
+  public void start() {
+    if (!isOpen())
+      throw new IllegalStateException("The stream is not initialized");
+    start(handle, deviceId);
+  }
+
+  /** Returns the number of samples moved, or an error. */
+  public int transfer(int arrayEncoding, Object samples, int offset, int count, boolean blocking) {
+    if (!isOpen() || arrayEncoding != encoding)
+      return ERROR_INVALID_OPERATION;
+    if (offset < 0 || count < 0 || count > Array.getLength(samples) - offset)
+      return ERROR_BAD_VALUE;
+    int moved = transfer(handle, samples, offset, count, blocking);
+    return moved < 0 ? ERROR_DEAD_OBJECT : moved;
+  }
+
+  public void close() {
+    if (isOpen())
+      close(handle);
+    handle = 0;
+  }
+
+  private static native boolean acceptsRate(int rate);
+  private static native long open(boolean capture, int rate, int channels, int mask, int sampleBytes, int bufferBytes);
+  private static native void start(long handle, int deviceId);
+  private static native int transfer(long handle, Object samples, int offset, int count, boolean blocking);
+  private static native void close(long handle);
+}
