@@ -69,7 +69,7 @@ struct HIDAPI_Device : kiv::hidapi::DeviceIds {
 
   // What the driver finds out.
   bool is_bluetooth = false;
-  bool timed_out = false;  // It fell silent and has not reported since. Such a Joy-Con is not paired.
+  bool unreachable = false;  // It fell silent or failed, and has not reported since. Such a Joy-Con is not paired.
   KIV_JoystickPowerLevel battery = KIV_JOYSTICKPOWER_UNKNOWN;  // Of a Joy-Con, for the other half to see.
   KIV_JoystickType joystick_type = KIV_JOYSTICKTYPE_GAMECONTROLLER;
   KIV_GameControllerType controller_type = KIV_GAMECONTROLLERTYPE_UNKNOWN;

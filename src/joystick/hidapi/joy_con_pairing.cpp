@@ -25,7 +25,7 @@ bool isRetroPad(const HIDAPI_Device& device) {
 
 HIDAPI_Device* findHalf(const Side& side) {
   for (const auto& device : devices()) {
-    if (!device->driver || device->parent || device->timed_out || isRetroPad(*device)) continue;
+    if (!device->driver || device->parent || device->unreachable || isRetroPad(*device)) continue;
     const joystick::GuidInfo ids = joystick::decodeGuid(device->guid);
     if (side.has_ids(ids.vendor, ids.product)) return device.get();
     if (KIV_IsJoystickJoyConByName(ids.vendor, ids.product) && contains(device->name.view(), side.mark)) {

@@ -135,6 +135,15 @@ TEST(JoyConPair, WaitsForASilentHalfToReportAgain) {
   }
 }
 
+TEST(JoyConPair, IsNotFormedAgainWithAHalfThatCannotBeRead) {
+  Pair pair;
+  takeEvents();
+  pair.left.edit([](PadScript& script) { script.refuses_reads = true; });
+  for (int i = 0; i < 5; ++i) pair.feed(pair.right, switchAtRest());
+  EXPECT_EQ(takeComingsAndGoings(), "-+");
+  EXPECT_THAT(listed(), ElementsAre(kRight));
+}
+
 TEST(JoyConPair, IsMadeOfTheGripsHalvesButNeverOfAClassicPad) {
   const Rig rig;
   const FakePad left(switchPad({.id = 0x057e'200e, .type = 0, .interface_number = 1}));

@@ -124,6 +124,17 @@ TEST(EveryPad, ParsesAndIdlesWithoutAllocating) {
   });
 }
 
+TEST(EveryPad, IsNotLostWhenAPauseOfTheApplicationEndsWithAWrite) {
+  forEachOpenSample([](const Sample& sample, Bench& bench) {
+    for (const Bytes& report : sample.active) bench.pad.send(report);
+    advanceTime(10'000);
+    KIV_JoystickRumble(bench.joystick, 0x4000, 0x4000, 0);
+    KIV_JoystickUpdate();  // With the rumble still queued.
+    bench.update();
+    EXPECT_TRUE(KIV_JoystickGetAttached(bench.joystick));
+  });
+}
+
 // Runs `attempt` with a new pad for n = 0, 1, ... until it returns false, and unplugs the pad after each.
 void forEachMishap(const std::function<bool(const Sample&, FakePad&, int n)>& attempt) {
   forEachSample([&](const Sample& sample) {

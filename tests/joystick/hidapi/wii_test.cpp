@@ -83,6 +83,16 @@ TEST(Wii, ASilentRemoteCostsItsTimeOutsAndLastsUntilItIsOpen) {
   EXPECT_FALSE(KIV_JoystickGetAttached(joystick));
 }
 
+TEST(Wii, WritesThatNeverEndCountAsSilence) {
+  Bench bench("WiiRemote");
+  stallOutput(5000);
+  KIV_JoystickRumble(bench.joystick, 1, 1, 0);
+  for (int frame = 1; frame < 150; ++frame) bench.update(20);
+  EXPECT_TRUE(KIV_JoystickGetAttached(bench.joystick));
+  bench.update(20);
+  EXPECT_FALSE(KIV_JoystickGetAttached(bench.joystick));
+}
+
 TEST(Wii, SensorsSwitchTheMotionPlus) {
   Bench bench("WiiMotionPlusNunchuk");
   for (int session = 0; session < 2; ++session) {

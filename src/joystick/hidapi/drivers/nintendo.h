@@ -1,8 +1,10 @@
 // What the drivers of Nintendo's pads have in common.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "joystick/hidapi/inputs.h"
 #include "joystick/hidapi/reports.h"
@@ -58,5 +60,29 @@ auto awaitReport(HIDAPI_Device& device, uint32_t timeout_ms, Read read, Test isA
 
 // A Bluetooth pad that has said nothing for so long is out of reach.
 inline constexpr uint32_t kSilenceMs = 3000;
+
+// How long a pad has said nothing. While a write keeps the updates from reading, the reports of a whole pause of the
+// application may be waiting, so then no update counts for more than a slow frame.
+class Silence {
+ public:
+  void restart() { *this = Silence(); }
+
+  // For every update, before it reads.
+  void noteWrites(const HIDAPI_Device& device) {
+    constexpr uint32_t kSlowFrameMs = 50;
+    const uint32_t now = KIV_GetTicks();
+    const uint32_t frame = std::min(now - std::exchange(update_ticks_, now), kSlowFrameMs);
+    unread_ms_ = device.pending_rumble > 0 ? std::optional(unread_ms_.value_or(0) + frame) : std::nullopt;
+  }
+
+  bool hasLasted(uint32_t ms) const {
+    return unread_ms_ ? *unread_ms_ >= ms : hasElapsed(start_ticks_, ms, KIV_GetTicks());
+  }
+
+ private:
+  uint32_t start_ticks_ = KIV_GetTicks();
+  uint32_t update_ticks_ = start_ticks_;
+  std::optional<uint32_t> unread_ms_;  // None while the updates can read.
+};
 
 }  // namespace kiv::hidapi::nintendo

@@ -121,8 +121,9 @@ void handleState(HIDAPI_ShieldContext& pad, ByteView report) {
   if (!pad.joystick || !report.has(layout.size)) return;
   if (pad.last_state.differs(report, layout.hat)) postHat(pad.joystick, report[layout.hat]);
   if (pad.last_state.differs(report, layout.main_buttons)) {
-    for (int bit = 0; const Button button : kMainButtons)
+    for (int bit = 0; const Button button : kMainButtons) {
       post(pad.joystick, button, report[layout.main_buttons] >> bit++ & 1);
+    }
   }
   postChangedButtons(pad.joystick, report, pad.last_state, layout.other_buttons);
   for (uint8_t axis = 0; axis < kStandardAxes; ++axis) {

@@ -171,8 +171,9 @@ bool HIDAPI_DriverSteam_OpenJoystick(HIDAPI_SteamControllerContext& pad, KIV_Joy
 int HIDAPI_DriverSteam_SetSensorsEnabled(HIDAPI_SteamControllerContext& pad, KIV_Joystick*, bool enabled) {
   constexpr uint8_t kRawReadings = 0x18;
   const uint8_t settings[] = {kSetSettings, 3, kMotionMode, enabled ? kRawReadings : uint8_t{0}, 0};
-  if (HIDAPI_DriverSteam_SendFeatureCommand(pad.device, settings) < 0)
+  if (HIDAPI_DriverSteam_SendFeatureCommand(pad.device, settings) < 0) {
     return kiv::fail("Couldn't write feature report");
+  }
   pad.sensors_on = enabled;
   return 0;
 }

@@ -145,8 +145,9 @@ void SteamInput::applyMaskedFields(ByteView message) {
 // The left pad serves as the d-pad, the right one as the right stick.
 void SteamInput::postControls(KIV_Joystick* joystick) {
   constexpr int kDeadZone = 10000;
-  if (std::exchange(posted_buttons_, state_.buttons) != state_.buttons)
+  if (std::exchange(posted_buttons_, state_.buttons) != state_.buttons) {
     postButtons(joystick, state_.buttons, kButtonFlags);
+  }
   post(joystick, Button::Up, state_.left_pad.y > kDeadZone);
   post(joystick, Button::Down, state_.left_pad.y < -kDeadZone);
   post(joystick, Button::Left, state_.left_pad.x < -kDeadZone);

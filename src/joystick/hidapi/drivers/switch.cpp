@@ -60,7 +60,7 @@ struct HIDAPI_SwitchContext : DriverContext {
   SwitchLink link{device};
   SwitchRumble rumble{link};
   uint8_t requested_mode = kUnknownMode;
-  uint32_t last_input_ticks = 0;
+  Silence silence;
 
   SwitchInput input;
   SwitchMotion motion;
@@ -166,8 +166,8 @@ bool HIDAPI_DriverSwitch_InitDevice(HIDAPI_Device& device) {
   } else {
     nameAfterIds(*pad);
   }
-  pad->last_input_ticks = KIV_GetTicks();
-  device.timed_out = false;
+  pad->silence.restart();
+  device.unreachable = false;
   return !winsOverTwin(device) || HIDAPI_AttachJoystick(device);
 }
 
@@ -192,7 +192,7 @@ void postBattery(HIDAPI_SwitchContext& pad, KIV_JoystickPowerLevel level) {
 void handleMotion(HIDAPI_SwitchContext& pad, ByteView report) {
   if (pad.motion.post(pad.joystick, report)) {
     pad.motion_seen = true;
-  } else if (pad.motion_seen && KIV_GetTicks() - pad.motion_restart_ticks >= kMotionRestartMs) {
+  } else if (pad.motion_seen && hasElapsed(pad.motion_restart_ticks, kMotionRestartMs, KIV_GetTicks())) {
     pad.motion_restart_ticks = KIV_GetTicks();
     HIDAPI_DriverSwitch_SendSubcommand(pad.link, Subcommand::MotionSensors, 1);
   }
@@ -214,10 +214,9 @@ void handleReport(HIDAPI_SwitchContext& pad, ByteView report) {
 
 // A pad on a cable has more likely been told to use Bluetooth, and is called back.
 void handleSilence(HIDAPI_SwitchContext& pad) {
-  const auto hasLasted = [&](uint32_t ms) { return hasElapsed(pad.last_input_ticks, ms, KIV_GetTicks()); };
   if (pad.device.is_bluetooth) {
-    pad.device.timed_out |= hasLasted(kSilenceMs);
-  } else if (!pad.input_only && pad.device.id() != usb::kJoyConGrip && hasLasted(kUsbSilenceMs)) {
+    pad.device.unreachable |= pad.silence.hasLasted(kSilenceMs);
+  } else if (!pad.input_only && pad.device.id() != usb::kJoyConGrip && pad.silence.hasLasted(kUsbSilenceMs)) {
     const Write writes = std::exchange(pad.link.writes, Write::Direct);
     HIDAPI_DriverSwitch_SendUSBCommand(pad.link, UsbCommand::ForceUsb);
     pad.link.writes = writes;
@@ -226,6 +225,7 @@ void handleSilence(HIDAPI_SwitchContext& pad) {
 
 bool HIDAPI_DriverSwitch_UpdateDevice(HIDAPI_SwitchContext& pad) {
   HIDAPI_Device& device = pad.device;
+  pad.silence.noteWrites(device);
   bool heard = false;
   SwitchReport report;
   while ((report = HIDAPI_DriverSwitch_ReadInput(pad.link)).result > 0) {
@@ -233,14 +233,15 @@ bool HIDAPI_DriverSwitch_UpdateDevice(HIDAPI_SwitchContext& pad) {
     if (pad.joystick) handleReport(pad, report.bytes());
   }
   if (heard) {
-    pad.last_input_ticks = KIV_GetTicks();
-    if (std::exchange(device.timed_out, false)) requestScan();  // It may have a partner waiting.
+    pad.silence.restart();
+    if (std::exchange(device.unreachable, false)) requestScan();  // It may have a partner waiting.
   } else {
     handleSilence(pad);
   }
   keepRumbling(pad.rumble);
 
-  const bool alive = !report.failed() && !device.timed_out;
+  device.unreachable |= report.failed();
+  const bool alive = !device.unreachable;
   if (!alive) {
     detachJoysticks(device);
   } else if (heard && device.is_bluetooth && !device.parent) {
@@ -303,11 +304,13 @@ int startPad(HIDAPI_SwitchContext& pad, KIV_Joystick* joystick) {
   pad.input.sticks = *sticks;
   if (!isClassic(pad.type)) pad.motion.open(joystick, pad.input.shape, pad.device.parent, loadMotionCalibration(link));
 
-  if (!HIDAPI_DriverSwitch_SendSubcommand(link, Subcommand::Vibration, 1))
+  if (!HIDAPI_DriverSwitch_SendSubcommand(link, Subcommand::Vibration, 1)) {
     return kiv::fail("Couldn't enable vibration");
+  }
   if (!requestMode(pad, plainMode(pad))) return kiv::fail("Couldn't set input mode");
-  if (wired && !HIDAPI_DriverSwitch_SendUSBCommand(link, UsbCommand::ForceUsb))
+  if (wired && !HIDAPI_DriverSwitch_SendUSBCommand(link, UsbCommand::ForceUsb)) {
     return kiv::fail("Couldn't start USB reports");
+  }
 
   if (hasHomeLight(pad)) {
     const char* key =
@@ -335,7 +338,8 @@ bool HIDAPI_DriverSwitch_OpenJoystick(HIDAPI_SwitchContext& pad, KIV_Joystick* j
   describe(joystick, SwitchInput::kButtons,
            pad.device.is_bluetooth ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_WIRED);
   pad.link.writes = Write::Queued;
-  pad.last_input_ticks = pad.motion_restart_ticks = KIV_GetTicks();
+  pad.silence.restart();
+  pad.motion_restart_ticks = KIV_GetTicks();
   return true;
 }
 

@@ -16,6 +16,7 @@ enum class FaceMap : uint8_t { Labels, Positions, GameCubePositions };
 
 struct SwitchInput {
   static constexpr int kButtons = kStandardButtons + 5;
+  static constexpr RunningRange kHalfTravel = {-16384, 16383};
 
   SwitchShape shape = SwitchShape::Whole;
   FaceMap face_map = FaceMap::Labels;
@@ -23,8 +24,6 @@ struct SwitchInput {
   std::array<RunningRange, 4> simple_sticks = {kHalfTravel, kHalfTravel, kHalfTravel, kHalfTravel};
   LastState last_simple;  // Or of a pad that has only its own report.
   LastState last_full;
-
-  static constexpr RunningRange kHalfTravel = {-16384, 16383};
 };
 
 // The lengths that hold all buttons and sticks, and those that hold the motion samples too.

@@ -63,8 +63,9 @@ int HIDAPI_DriverSwitch_PaceRumble(SwitchRumble& rumble) {
 int requestRumble(SwitchRumble& rumble, uint16_t low, uint16_t high) {
   if (rumble.held_strength != 0 && HIDAPI_DriverSwitch_PaceRumble(rumble) < 0) return failed();
   rumble.stop_held = false;  // It is older than this request, and must not end it.
-  if (rumble.held_strength == 0 && hasRested(rumble, kLeastGapMs))
+  if (rumble.held_strength == 0 && hasRested(rumble, kLeastGapMs)) {
     return HIDAPI_DriverSwitch_EncodeRumble(rumble, low, high);
+  }
 
   const uint32_t strength = uint32_t{low} << 16 | high;
   rumble.held_strength = std::max(rumble.held_strength, strength);

@@ -30,7 +30,7 @@ enum CheckStage { kIdle = 0, kAskedForActive = 1, kAskedForInactive = 2 };
 struct HIDAPI_WiiContext : DriverContext {
   Link link{device};
   Input input;
-  uint32_t last_input_ticks = 0;
+  nintendo::Silence silence;
   kiv::RateLimit<kStatusRequestMs> status_requests;
 
   bool has_motion_plus = false;
@@ -86,8 +86,9 @@ void identifyExtension(HIDAPI_WiiContext& pad) {
   constexpr int kMostTries = 20;
   constexpr uint16_t kNotInitialised = 0xFFFF;
   std::optional<uint16_t> identifier;
-  for (int tries = 0; tries < kMostTries && !identifier; ++tries)
+  for (int tries = 0; tries < kMostTries && !identifier; ++tries) {
     identifier = readIdentifier(pad.link, kExtensionRegister);
+  }
   if (!identifier) return;
 
   const auto mode = motionPlusOf(identifier);
@@ -149,8 +150,9 @@ void continueMotionPlusCheck(HIDAPI_WiiContext& pad, ByteView reply) {
 
 // After a status report the remote sends no more data until it is asked again.
 void handleStatus(HIDAPI_WiiContext& pad, ByteView report) {
-  if (!pad.isWiiUPro())
+  if (!pad.isWiiUPro()) {
     KIV_PostJoystickBattery(pad.joystick, gradeBattery(report[6], {.low = 14, .medium = 52, .full = 179}));
+  }
   HIDAPI_DriverWii_ResetReportMode(pad);
 
   const bool plugged = report[3] & 0x02;
@@ -198,14 +200,15 @@ void askWhatIsDue(HIDAPI_WiiContext& pad) {
 
 bool HIDAPI_DriverWii_UpdateDevice(HIDAPI_WiiContext& pad) {
   if (pad.device.joysticks.empty()) return false;
+  pad.silence.noteWrites(pad.device);
   Report report;
   while ((report = HIDAPI_DriverWii_ReadInput(pad.link)).result > 0) {
-    pad.last_input_ticks = KIV_GetTicks();
+    pad.silence.restart();
     if (pad.joystick && isWhole(report.bytes())) handleReport(pad, report.bytes());
   }
 
   // Only an open remote has been asked to report all the time.
-  const bool silent = pad.joystick && hasElapsed(pad.last_input_ticks, nintendo::kSilenceMs, KIV_GetTicks());
+  const bool silent = pad.joystick && pad.silence.hasLasted(nintendo::kSilenceMs);
   const bool alive = !report.failed() && !silent;
   if (pad.joystick && !pad.isWiiUPro()) askWhatIsDue(pad);
   if (!alive || pad.input.extension_changed) detachJoysticks(pad.device);
@@ -222,8 +225,9 @@ void findMotionPlus(HIDAPI_WiiContext& pad) {
 void addSensors(const HIDAPI_WiiContext& pad, KIV_Joystick* joystick) {
   constexpr float kRate = 100;
   KIV_AddJoystickSensor(joystick, KIV_SENSORTYPE_ACCELEROMETER, kRate);
-  if (pad.input.extension == Extension::Nunchuk)
+  if (pad.input.extension == Extension::Nunchuk) {
     KIV_AddJoystickSensor(joystick, KIV_SENSORTYPE_ACCELEROMETER_LEFT, kRate);
+  }
   if (pad.has_motion_plus) KIV_AddJoystickSensor(joystick, KIV_SENSORTYPE_GYROSCOPE, kRate);
 }
 
@@ -244,7 +248,7 @@ bool HIDAPI_DriverWii_OpenJoystick(HIDAPI_WiiContext& pad, KIV_Joystick* joystic
   pad.player_led_hint.start<HIDAPI_DriverWii_OnPlayerLEDHint>(kPlayerLedKey, pad);
 
   describe(joystick, pad.input.buttonCount(), KIV_JOYSTICKPOWER_UNKNOWN);
-  pad.last_input_ticks = KIV_GetTicks();
+  pad.silence.restart();
   return true;
 }
 

@@ -59,8 +59,9 @@ std::optional<Report> HIDAPI_DriverWii_ReadMemory(const Link& link, uint32_t add
   constexpr size_t kRequestSize = 7;
   Packet packet = memoryRequest(kReadMemory, address);
   storeBE<uint16_t>(&packet[5], 2);
-  if (!HIDAPI_DriverWii_WriteOutput(link, {packet.data(), kRequestSize}, how) || how == Write::Queued)
+  if (!HIDAPI_DriverWii_WriteOutput(link, {packet.data(), kRequestSize}, how) || how == Write::Queued) {
     return std::nullopt;
+  }
   return HIDAPI_DriverWii_WaitForReply(link, kMemoryReply);
 }
 

@@ -194,7 +194,7 @@ int PLATFORM_hid_read_timeout(hid_device_handle* handle, uint8_t* data, size_t l
   FakePad::State& device = *handle->device;
   std::unique_lock lock(mutex);
   const bool stillIdle = device.idle && device.input.empty() && device.calls_left != 0;
-  if (!(stillIdle ? device.plugged : device.serves())) return -1;
+  if (!(stillIdle ? device.plugged : device.serves()) || device.script.refuses_reads) return -1;
   if (device.input.empty()) {
     device.idle = true;
     lock.unlock();

@@ -28,6 +28,7 @@ struct PadScript {
   std::vector<Bytes> greeting;        // Reports that wait each time it has been opened.
   std::map<uint8_t, Bytes> features;  // The answers by report id. Asking for another fails.
   bool refuses_open = false;
+  bool refuses_reads = false;
   bool refuses_writes = false;
 
   // For a device that answers. They run on the calling thread, and may use the pad.
