@@ -3,7 +3,8 @@
  * The device's own sensors. Those of a game controller are read through KIV_gamecontroller.h.
  *
  * Every function may be called from any thread. A bad index, or a sensor that is not open, sets the error text and
- * gives the failure value. Returned texts belong to the library.
+ * gives the failure value. Returned texts belong to the library. Readings arrive only in updates, or event pumps, that
+ * run on the thread which started the subsystem.
  */
 #ifndef KIV_SENSOR_H
 #define KIV_SENSOR_H

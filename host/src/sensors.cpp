@@ -8,6 +8,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 
 using kiv::host::SensorFault;
@@ -19,12 +20,12 @@ struct ASensor {
 };
 
 struct ALooper {
-  bool prepared = false;
-  bool allows_polling = false;
+  bool allows_polling;
+  std::atomic<int> references = 1;
 };
 
 struct ASensorEventQueue {
-  const ALooper* looper;
+  ALooper* looper;
   int identifier;
   std::map<int, int> periods;  // Of the enabled sensors, by type.
   std::deque<ASensorEvent> events;
@@ -45,23 +46,29 @@ constexpr ASensor kLightMeter = {"Host light meter", ASENSOR_TYPE_LIGHT, 0};
 constexpr const ASensor* kSensors[] = {&kAccelerometer, &kGyroscope, &kLightMeter};
 
 ASensorManager& manager = *new ASensorManager;  // Threads outlive the static destructors.
-thread_local ALooper own_looper;
+thread_local std::unique_ptr<ALooper, decltype(&ALooper_release)> own_looper(nullptr, ALooper_release);
 
 }  // namespace
 
-ALooper* ALooper_forThread() { return own_looper.prepared ? &own_looper : nullptr; }
+ALooper* ALooper_forThread() { return own_looper.get(); }
 
 ALooper* ALooper_prepare(int opts) {
   if (manager.fault == SensorFault::kLooper) return nullptr;
-  if (!own_looper.prepared) own_looper = {true, (opts & ALOOPER_PREPARE_ALLOW_NON_CALLBACKS) != 0};
-  return &own_looper;
+  if (!own_looper) own_looper.reset(new ALooper{(opts & ALOOPER_PREPARE_ALLOW_NON_CALLBACKS) != 0});
+  return own_looper.get();
+}
+
+void ALooper_acquire(ALooper* looper) { ++looper->references; }
+
+void ALooper_release(ALooper* looper) {
+  if (--looper->references == 0) delete looper;
 }
 
 int ALooper_pollOnce(int /*timeoutMillis*/, int*, int*, void**) {
-  if (!own_looper.allows_polling) return ALOOPER_POLL_ERROR;
+  if (!own_looper || !own_looper->allows_polling) return ALOOPER_POLL_ERROR;
   const std::scoped_lock lock(manager.lock);
   for (const ASensorEventQueue& queue : manager.queues) {
-    if (queue.looper == &own_looper && !queue.events.empty()) return queue.identifier;
+    if (queue.looper == own_looper.get() && !queue.events.empty()) return queue.identifier;
   }
   return ALOOPER_POLL_TIMEOUT;
 }
@@ -77,13 +84,16 @@ ASensorEventQueue* ASensorManager_createEventQueue(ASensorManager*, ALooper* loo
                                                    void*) {
   if (manager.fault == SensorFault::kQueue) return nullptr;
   const std::scoped_lock lock(manager.lock);
+  ALooper_acquire(looper);
   manager.queues.push_back({looper, ident});
   return &manager.queues.back();
 }
 
 int ASensorManager_destroyEventQueue(ASensorManager*, ASensorEventQueue* queue) {
   const std::scoped_lock lock(manager.lock);
-  return manager.queues.remove_if([=](const ASensorEventQueue& listed) { return &listed == queue; }) ? 0 : -EINVAL;
+  ALooper_release(queue->looper);
+  manager.queues.remove_if([=](const ASensorEventQueue& listed) { return &listed == queue; });
+  return 0;
 }
 
 int ASensorEventQueue_enableSensor(ASensorEventQueue* queue, const ASensor* sensor) {

@@ -15,6 +15,10 @@ typedef int (*ALooper_callbackFunc)(int fd, int events, void* data);
 ALooper* ALooper_forThread(void);
 ALooper* ALooper_prepare(int opts);
 
+/* A looper lives until its thread has ended and all who acquired it have released it. */
+void ALooper_acquire(ALooper* looper);
+void ALooper_release(ALooper* looper);
+
 /* The identifier of a source of the calling thread's looper that has data, or one of the values above. */
 int ALooper_pollOnce(int timeoutMillis, int* outFd, int* outEvents, void** outData);
 

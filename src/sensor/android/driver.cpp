@@ -32,7 +32,7 @@ struct OpenSensor {
 
 struct State {
   ASensorManager* manager = nullptr;
-  ALooper* looper = nullptr;
+  kiv::Handle<ALooper, ALooper_release> looper;  // Without a reference of ours it would end with its thread.
   kiv::Vector<ListedSensor> sensors;
 };
 
@@ -41,15 +41,22 @@ constinit State& state = kiv::immortal<State>();
 int Android_SensorInit() {
   state.manager = ASensorManager_getInstance();
   if (!state.manager) return kiv::fail("Couldn't create sensor manager");
-  state.looper = ALooper_forThread();
-  if (!state.looper) state.looper = ALooper_prepare(ALOOPER_PREPARE_ALLOW_NON_CALLBACKS);
-  if (!state.looper) return kiv::fail("Couldn't create sensor event loop");
+  ALooper* looper = ALooper_forThread();
+  if (!looper) looper = ALooper_prepare(ALOOPER_PREPARE_ALLOW_NON_CALLBACKS);
+  if (!looper) return kiv::fail("Couldn't create sensor event loop");
 
   ASensorList list = nullptr;
   const int count = std::max(ASensorManager_getSensorList(state.manager, &list), 0);
   if (!state.sensors.resize(count)) return kiv::outOfMemory();
   for (int index = 0; index < count; ++index) state.sensors[index] = {list[index], KIV_NextSensorInstanceID()};
+  ALooper_acquire(looper);
+  state.looper.reset(looper);
   return 0;
+}
+
+void Android_SensorQuit() {
+  state.sensors.reset();
+  state.looper.reset();
 }
 
 int Android_SensorGetDeviceNonPortableType(int index) { return ASensor_getType(state.sensors[index].sensor); }
@@ -65,7 +72,7 @@ KIV_SensorType Android_SensorGetDeviceType(int index) {
 int Android_SensorOpen(KIV_Sensor* sensor, int index) {
   auto open = kiv::make<OpenSensor>(state.sensors[index].sensor);
   if (!open) return kiv::outOfMemory();
-  open->queue = ASensorManager_createEventQueue(state.manager, state.looper, kQueueIdentifier, nullptr, nullptr);
+  open->queue = ASensorManager_createEventQueue(state.manager, state.looper.get(), kQueueIdentifier, nullptr, nullptr);
   if (!open->queue) return kiv::fail("Couldn't create sensor event queue");
   if (ASensorEventQueue_enableSensor(open->queue, open->sensor) < 0) {
     ASensorManager_destroyEventQueue(state.manager, open->queue);
@@ -105,5 +112,5 @@ constinit const KIV_SensorDriver Android_SensorDriver = {
     .Open = Android_SensorOpen,
     .Update = Android_SensorUpdate,
     .Close = Android_SensorClose,
-    .Quit = [] { state.sensors.reset(); },
+    .Quit = Android_SensorQuit,
 };

@@ -125,6 +125,11 @@ TEST_F(HidTransport, StartsOnceForEachRegistration) {
   EXPECT_THAT(takeCalls(), IsEmpty());
 }
 
+TEST(HidTransportOnOldSystem, StartsWithoutJava) {
+  const ScopedEnv sdk("KIV_HOST_SDK", "17");
+  EXPECT_EQ(PLATFORM_hid_init(), 0);
+}
+
 TEST_F(HidTransport, BluetoothNeedsItsPermissionOnNewSystems) {
   runApplication([&] {
     NATIVE(RegisterCallback, javaEnv()->AllocObject(findJavaClass("TestHidManager")));

@@ -2,6 +2,7 @@
 #include <kiv_host/sensor_control.h>
 
 #include <array>
+#include <thread>
 
 #include "android/devices/devices.h"
 
@@ -51,6 +52,12 @@ TEST_F(AndroidSensor, EachOpenSensorGetsAllOfItsOwnReadings) {
     EXPECT_THAT(values, ElementsAre(7, 8, 9));
   });
   EXPECT_EQ(host::sensorQueueCount(), 0);
+}
+
+TEST(AndroidSensorLooper, OutlivesTheThreadThatStartedSensors) {
+  std::thread([] { EXPECT_EQ(KIV_Init(KIV_INIT_SENSOR), 0); }).join();
+  EXPECT_TRUE(KIV_SensorOpen(0));
+  KIV_Quit();
 }
 
 TEST(AndroidSensorFailure, LeavesNothingBehind) {

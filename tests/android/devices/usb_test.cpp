@@ -79,6 +79,21 @@ TEST_F(Usb, APs4PadGoesTheWholeWayAndIsListedOnce) {
   });
 }
 
+TEST_F(Usb, APadThatLeavesWhileItsAnnouncementWaitsForTheUserIsNotListed) {
+  KIV_SetHint("KIV_JOYSTICK_HIDAPI", "1");
+  runWith(KIV_INIT_JOYSTICK, [] {
+    plug(false);
+    java("Gamepad.connect", 7, "Wireless Controller", 0x054c, 0x09cc, kPadKeys, kPadAxes, false);
+    const std::jthread user = whenAsked([] {
+      java("Gamepad.disconnect", 7);
+      java("KIVControllerManager.pollInputDevices");
+      java("UsbPort.unplug");
+    });
+    java("KIVControllerManager.pollInputDevices");
+    EXPECT_EQ(KIV_NumJoysticks(), 0);
+  });
+}
+
 TEST_F(Usb, ReportsTakeTheEndpointThatThereIsWithoutAnIdOfZero) {
   runApplication([] {
     const uint8_t numbered[] = {5, 1, 2};

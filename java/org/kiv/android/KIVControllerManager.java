@@ -60,8 +60,12 @@ final class KIVControllerManager {
       if (joysticks.containsKey(id) || !KIVJoystick.isJoystick(device))
         continue;
       KIVJoystick joystick = new KIVJoystick(device);
-      if (joysticks.putIfAbsent(id, joystick) == null)
-        joystick.announce();
+      if (joysticks.putIfAbsent(id, joystick) != null)
+        continue;
+      joystick.announce();
+      // That can wait for the user. A poll on another thread may have seen the device leave before it was listed.
+      if (!joysticks.containsKey(id))
+        nativeRemoveJoystick(id);
     }
   }
 
