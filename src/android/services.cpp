@@ -14,7 +14,7 @@ namespace {
 
 constinit std::atomic<int> sdkLevel = 0;
 
-int KIV_SYS_OpenURL(const char* url) { return activity.openURL.resultOr(-1, url); }
+int Android_JNI_OpenURL(const char* url) { return activity.openURL.resultOr(-1, url); }
 
 }  // namespace
 
@@ -46,4 +46,4 @@ int KIV_AndroidSendMessage(uint32_t command, int parameter) {
   return command >= KIV_ANDROID_COMMAND_USER && activity.sendMessage(static_cast<int>(command), parameter) ? 0 : -1;
 }
 
-int Android_JNI_OpenURL(const char* url) { return KIV_SYS_OpenURL(url); }
+int KIV_SYS_OpenURL(const char* url) { return Android_JNI_OpenURL(url); }

@@ -26,7 +26,7 @@ size_t Android_JNI_FileRead(KIV_RWops* stream, void* destination, size_t size, s
 size_t Android_JNI_FileWrite(KIV_RWops* stream, const void* source, size_t size, size_t count);
 int Android_JNI_FileClose(KIV_RWops* stream);
 
-int Android_JNI_OpenURL(const char* url);
+int KIV_SYS_OpenURL(const char* url);
 
 // False when it has no answer.
 bool Android_PowerInfo(KIV_PowerState* state, int* seconds, int* percent);

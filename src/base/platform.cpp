@@ -10,7 +10,7 @@ KIV_Bool KIV_IsTablet() { return Android_JNI_IsTablet(); }
 
 int KIV_OpenURL(const char* url) {
   if (!url) return kiv::invalidParameter("url");
-  return Android_JNI_OpenURL(url);
+  return KIV_SYS_OpenURL(url);
 }
 
 KIV_PowerState KIV_GetPowerInfo(int* seconds, int* percent) {

@@ -60,7 +60,7 @@ int64_t Android_JNI_FileSeek(KIV_RWops*, int64_t, int) { return -1; }
 size_t Android_JNI_FileRead(KIV_RWops*, void*, size_t, size_t) { return 0; }
 size_t Android_JNI_FileWrite(KIV_RWops*, const void*, size_t, size_t) { return 0; }
 int Android_JNI_FileClose(KIV_RWops*) { return -1; }
-int Android_JNI_OpenURL(const char*) { return 7; }
+int KIV_SYS_OpenURL(const char*) { return 7; }
 
 bool Android_PowerInfo(KIV_PowerState* state, int* seconds, int* percent) {
   *state = *seconds = *percent = 3;

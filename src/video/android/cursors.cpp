@@ -73,8 +73,9 @@ int Android_ShowCursor(KIV_Cursor* cursor) {
   if (!cursor) return -1;
   const auto [custom_id, system_id] = *dataOf(cursor);
   Frame frame;
-  if (custom_id != 0 ? activity.setCustomCursor(frame, custom_id) : activity.setSystemCursor(frame, system_id))
+  if (custom_id != 0 ? activity.setCustomCursor(frame, custom_id) : activity.setSystemCursor(frame, system_id)) {
     return 0;
+  }
   return frame.fail(KIV_ERRORCODE_UNSUPPORTED);
 }
 

@@ -1,4 +1,6 @@
 // Mouse and touch input from Java.
+#include <utility>
+
 #include "KIV_log.h"
 #include "android/glue.h"
 #include "android/jni/strings.h"

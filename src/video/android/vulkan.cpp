@@ -6,6 +6,7 @@
 #include <bit>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "KIV_loader.h"
 #include "KIV_stdlib.h"
