@@ -28,8 +28,9 @@ VkResult createSurface(VkInstance instance, const VkAndroidSurfaceCreateInfoKHR*
 
 PFN_vkVoidFunction vkGetInstanceProcAddr(VkInstance instance, const char* function) {
   const std::string_view name = function;
-  if (name == "vkEnumerateInstanceExtensionProperties")
+  if (name == "vkEnumerateInstanceExtensionProperties") {
     return reinterpret_cast<PFN_vkVoidFunction>(enumerateExtensions);
+  }
   if (name != "vkCreateAndroidSurfaceKHR" || reinterpret_cast<uintptr_t>(instance) == 1) return nullptr;
   return reinterpret_cast<PFN_vkVoidFunction>(createSurface);
 }

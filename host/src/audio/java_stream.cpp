@@ -49,8 +49,9 @@ jint Java_org_kiv_host_AudioStream_transfer(JNIEnv* env, jclass, jlong handle, j
   std::vector<uint8_t> copy(count * format.sample_bytes);
   withBytes(env, samples, [&](const uint8_t* bytes) { std::memcpy(copy.data(), bytes + start, copy.size()); });
   const int frames = stream.transfer(copy.data(), count / format.channels, std::chrono::hours(blocking ? 1 : 0));
-  if (format.capture)
+  if (format.capture) {
     withBytes(env, samples, [&](uint8_t* bytes) { std::memcpy(bytes + start, copy.data(), copy.size()); });
+  }
   return frames < 0 ? frames : frames * format.channels;
 }
 

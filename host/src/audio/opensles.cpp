@@ -94,8 +94,9 @@ SLresult createStream(SLObjectItf* made, bool capture, const void* queue, const 
   } else {
     object.offered[SL_IID_PLAY] = &object.play;
   }
-  if (std::ranges::count(wanted, SL_IID_ANDROIDSIMPLEBUFFERQUEUE))
+  if (std::ranges::count(wanted, SL_IID_ANDROIDSIMPLEBUFFERQUEUE)) {
     object.offered[SL_IID_ANDROIDSIMPLEBUFFERQUEUE] = &object.queue;
+  }
   return SL_RESULT_SUCCESS;
 }
 

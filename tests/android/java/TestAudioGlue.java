@@ -35,7 +35,9 @@ final class TestAudioGlue {
 
   /** Numbers the samples from 0, and claims to have read more than fit. */
   static int captureReadShortBuffer(short[] samples, boolean blocking) {
-    for (short i = 0; i < samples.length; i++) samples[i] = i;
+    for (short i = 0; i < samples.length; i++) {
+      samples[i] = i;
+    }
     return samples.length + 1000;
   }
 }

@@ -6,8 +6,9 @@ final class TestHidManager {
 
   private static int call(String method, int id, byte[] report) {
     int result = answer(method, id, report);
-    if (result == THROW)
+    if (result == THROW) {
       throw new IllegalStateException(method.equals("closeDevice") ? null : "no " + method);
+    }
     return result;
   }
 

@@ -73,8 +73,9 @@ public class Activity extends Context {
 
   /** The device has a browser and nothing else. */
   public void startActivity(Intent intent) {
-    if (!"https".equals(intent.getData().getScheme()))
+    if (!"https".equals(intent.getData().getScheme())) {
       throw new ActivityNotFoundException();
+    }
     Journal.note("view", intent.getData());
   }
 

@@ -58,10 +58,12 @@ public class AlertDialog implements DialogInterface {
   }
 
   public boolean dispatchKeyEvent(KeyEvent event) {
-    if (onKey.onKey(this, event.getKeyCode(), event))
+    if (onKey.onKey(this, event.getKeyCode(), event)) {
       return true;
-    if (cancelable && event.getKeyCode() == KeyEvent.KEYCODE_BACK && event.getAction() == KeyEvent.ACTION_UP)
+    }
+    if (cancelable && event.getKeyCode() == KeyEvent.KEYCODE_BACK && event.getAction() == KeyEvent.ACTION_UP) {
       dismiss();
+    }
     return false;
   }
 

@@ -14,8 +14,9 @@ public final class PendingIntent {
   }
 
   public static PendingIntent getBroadcast(Context context, int requestCode, Intent intent, int flags) {
-    if (Build.VERSION.SDK_INT >= 31 && (flags & FLAG_IMMUTABLE) == 0)
+    if (Build.VERSION.SDK_INT >= 31 && (flags & FLAG_IMMUTABLE) == 0) {
       throw new IllegalArgumentException("The mutability must be stated");
+    }
     return new PendingIntent(intent);
   }
 

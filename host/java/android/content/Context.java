@@ -94,8 +94,9 @@ public abstract class Context {
 
   /** Returns the sticky broadcast that matches the filter, or null. */
   public Intent registerReceiver(BroadcastReceiver receiver, IntentFilter filter) {
-    if (Build.VERSION.SDK_INT >= 34 && !filter.hostIsProtected())
+    if (Build.VERSION.SDK_INT >= 34 && !filter.hostIsProtected()) {
       throw new SecurityException("Whether the receiver is exported must be stated");
+    }
     return register(receiver, filter, true);
   }
 
@@ -105,21 +106,24 @@ public abstract class Context {
   }
 
   private Intent register(BroadcastReceiver receiver, IntentFilter filter, boolean exported) {
-    if (receiver != null)
+    if (receiver != null) {
       receivers.put(receiver, new Registration(this, filter, exported));
+    }
     return filter.hasAction(Intent.ACTION_BATTERY_CHANGED) ? Device.battery() : null;
   }
 
   public void unregisterReceiver(BroadcastReceiver receiver) {
-    if (receivers.remove(receiver) == null)
+    if (receivers.remove(receiver) == null) {
       throw new IllegalArgumentException("Receiver not registered");
+    }
   }
 
   /** Delivers later, on the main thread. What is not trusted comes from another application. */
   public static void hostBroadcast(Intent intent, boolean trusted) {
     new Handler(Looper.getMainLooper()).post(() -> receivers.forEach((receiver, registration) -> {
-      if (registration.filter().hasAction(intent.getAction()) && (trusted || registration.exported()))
+      if (registration.filter().hasAction(intent.getAction()) && (trusted || registration.exported())) {
         receiver.onReceive(registration.context(), intent);
+      }
     }));
   }
 }

@@ -17,8 +17,9 @@ public final class Bitmap {
   }
 
   public static Bitmap createBitmap(int[] colors, int width, int height, Config config) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
       throw new IllegalArgumentException("width and height must be > 0");
+    }
     return new Bitmap(Arrays.copyOf(colors, width * height), width, height);
   }
 

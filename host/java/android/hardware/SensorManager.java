@@ -23,6 +23,8 @@ public class SensorManager {
   }
 
   public void hostMeasure(float... values) {
-    for (SensorEventListener listener : listeners) listener.onSensorChanged(new SensorEvent(values));
+    for (SensorEventListener listener : listeners) {
+      listener.onSensorChanged(new SensorEvent(values));
+    }
   }
 }

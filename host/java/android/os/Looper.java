@@ -35,7 +35,9 @@ public final class Looper {
   private void run() {
     own.set(this);
     try {
-      while (true) queue.take().run();
+      while (true) {
+        queue.take().run();
+      }
     } catch (InterruptedException quit) {
       own.remove();
     }

@@ -13,8 +13,9 @@ public final class VibrationEffect {
 
   public static VibrationEffect createOneShot(long milliseconds, int amplitude) {
     Device.requireLevel(26);
-    if (milliseconds <= 0 || amplitude < 1 || amplitude > 255)
+    if (milliseconds <= 0 || amplitude < 1 || amplitude > 255) {
       throw new IllegalArgumentException("No such vibration");
+    }
     return new VibrationEffect(milliseconds, amplitude);
   }
 }

@@ -127,7 +127,9 @@ public final class InputDevice {
 
   public boolean[] hasKeys(int... keyCodes) {
     boolean[] present = new boolean[keyCodes.length];
-    for (int i = 0; i < keyCodes.length; ++i) present[i] = parts.keys().contains(keyCodes[i]);
+    for (int i = 0; i < keyCodes.length; ++i) {
+      present[i] = parts.keys().contains(keyCodes[i]);
+    }
     return present;
   }
 

@@ -66,8 +66,9 @@ public class KeyEvent extends InputEvent {
   }
 
   public int getUnicodeChar() {
-    if (keyCode == KEYCODE_ENTER)
+    if (keyCode == KEYCODE_ENTER) {
       return '\n';
+    }
     return keyCode >= KEYCODE_A && keyCode <= KEYCODE_Z ? 'a' + keyCode - KEYCODE_A : 0;
   }
 }

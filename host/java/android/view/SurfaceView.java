@@ -32,17 +32,20 @@ public class SurfaceView extends View {
   public void hostShow(int width, int height) {
     layout(0, 0, width, height);
     boolean created = surface == null;
-    if (created)
+    if (created) {
       surface = new Surface();
+    }
     surface.resize(width, height);
-    if (created)
+    if (created) {
       callback.surfaceCreated(holder);
+    }
     callback.surfaceChanged(holder, RGB_565, width, height);
   }
 
   public void hostHide() {
-    if (surface == null)
+    if (surface == null) {
       return;
+    }
     callback.surfaceDestroyed(holder);
     surface.release();
     surface = null;

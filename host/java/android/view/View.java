@@ -81,8 +81,9 @@ public class View {
 
   public final boolean requestFocus() {
     Device.requireMainThread();
-    if (focusable && visibility == VISIBLE)
+    if (focusable && visibility == VISIBLE) {
       hostFocused = this;
+    }
     return hostFocused == this;
   }
 
@@ -101,8 +102,9 @@ public class View {
   }
 
   public boolean performClick() {
-    if (onClick != null)
+    if (onClick != null) {
       onClick.onClick(this);
+    }
     return onClick != null;
   }
 

@@ -63,22 +63,28 @@ final class HIDDeviceManager {
   /** Refuses the opens that wait for the user, and asks no more. */
   synchronized void refuseRequests() {
     closing = true;
-    for (int id : awaitingPermission) HIDDeviceOpenResult(id, false);
+    for (int id : awaitingPermission) {
+      HIDDeviceOpenResult(id, false);
+    }
     awaitingPermission.clear();
   }
 
   synchronized void close() {
     refuseRequests();
-    if (listening)
+    if (listening) {
       context.unregisterReceiver(receiver);
+    }
     listening = false;
-    for (int id : new ArrayList<>(devices.keySet())) disconnect(id);
+    for (int id : new ArrayList<>(devices.keySet())) {
+      disconnect(id);
+    }
     HIDDeviceReleaseCallback();
   }
 
   synchronized boolean initialize(boolean withUsb, boolean withBluetooth) {
-    if (!withUsb || usb == null || listening || closing)
+    if (!withUsb || usb == null || listening || closing) {
       return listening;
+    }
     IntentFilter filter = new IntentFilter(permissionAction);
     filter.addAction(UsbManager.ACTION_USB_DEVICE_ATTACHED);
     filter.addAction(UsbManager.ACTION_USB_DEVICE_DETACHED);
@@ -95,8 +101,9 @@ final class HIDDeviceManager {
 
   /** Compares with what the system lists now, so that a missed or late broadcast does no harm. */
   private synchronized void scan() {
-    if (!listening)
+    if (!listening) {
       return;
+    }
     Map<String, UsbDevice> attached = usb.getDeviceList();
     Set<String> known = new HashSet<>();
     for (HIDUsbInterface device : new ArrayList<>(devices.values())) {
@@ -108,15 +115,17 @@ final class HIDDeviceManager {
       }
     }
     for (UsbDevice device : attached.values()) {
-      if (!known.contains(device.getDeviceName()))
+      if (!known.contains(device.getDeviceName())) {
         connect(device);
+      }
     }
   }
 
   private void connect(UsbDevice usbDevice) {
     for (int index = 0; index < usbDevice.getInterfaceCount(); ++index) {
-      if (!HIDUsbInterface.isSupported(usbDevice.getInterface(index)))
+      if (!HIDUsbInterface.isSupported(usbDevice.getInterface(index))) {
         continue;
+      }
       HIDUsbInterface device =
           new HIDUsbInterface(this, lastId.incrementAndGet(), usbDevice, usbDevice.getInterface(index));
       devices.put(device.id, device);
@@ -133,13 +142,16 @@ final class HIDDeviceManager {
   /** When the user must be asked first, the result follows later. */
   synchronized boolean openDevice(int id) {
     HIDUsbInterface device = devices.get(id);
-    if (device == null)
+    if (device == null) {
       return false;
-    if (usb.hasPermission(device.usbDevice))
+    }
+    if (usb.hasPermission(device.usbDevice)) {
       return device.open(usb);
+    }
     // The answer comes on the main thread, which therefore cannot wait for it.
-    if (closing || Looper.myLooper() == Looper.getMainLooper())
+    if (closing || Looper.myLooper() == Looper.getMainLooper()) {
       return false;
+    }
     Intent answer = new Intent(permissionAction).setPackage(context.getPackageName()).putExtra(EXTRA_ID, id);
     int flags = Build.VERSION.SDK_INT >= Build.VERSION_CODES.M ? PendingIntent.FLAG_IMMUTABLE : 0;
     usb.requestPermission(device.usbDevice, PendingIntent.getBroadcast(context, id, answer, flags));
@@ -150,8 +162,9 @@ final class HIDDeviceManager {
 
   /** The broadcast only says when to look: what the user has decided is asked of the system. */
   private synchronized void onPermissionAnswered(int id) {
-    if (!awaitingPermission.remove(id))
+    if (!awaitingPermission.remove(id)) {
       return;
+    }
     HIDUsbInterface device = devices.get(id);
     HIDDeviceOpenResult(id, usb.hasPermission(device.usbDevice) && device.open(usb));
   }
@@ -159,8 +172,9 @@ final class HIDDeviceManager {
   synchronized void closeDevice(int id) {
     awaitingPermission.remove(id);
     HIDUsbInterface device = devices.get(id);
-    if (device != null)
+    if (device != null) {
       device.close();
+    }
   }
 
   int sendOutputReport(int id, byte[] report) {
@@ -176,8 +190,9 @@ final class HIDDeviceManager {
   boolean getFeatureReport(int id, byte[] request) {
     HIDUsbInterface device = find(id);
     byte[] reply = device == null ? null : device.getFeatureReport(request);
-    if (reply != null)
+    if (reply != null) {
       HIDDeviceFeatureReport(id, reply);
+    }
     return reply != null;
   }
 

@@ -59,19 +59,22 @@ final class HIDUsbInterface {
 
   /** These are not HID devices, but the library's drivers speak to them as if they were. */
   private static boolean isXboxPad(UsbInterface candidate) {
-    if (candidate.getInterfaceClass() != UsbConstants.USB_CLASS_VENDOR_SPEC)
+    if (candidate.getInterfaceClass() != UsbConstants.USB_CLASS_VENDOR_SPEC) {
       return false;
+    }
     int protocol = candidate.getInterfaceProtocol();
-    if (candidate.getInterfaceSubclass() == XBOX_360_SUBCLASS)
+    if (candidate.getInterfaceSubclass() == XBOX_360_SUBCLASS) {
       return protocol == XBOX_360_WIRED_PROTOCOL || protocol == XBOX_360_WIRELESS_PROTOCOL;
+    }
     return candidate.getInterfaceSubclass() == XBOX_ONE_SUBCLASS && protocol == XBOX_ONE_PROTOCOL
         && candidate.getId() == 0;
   }
 
   private static UsbEndpoint findEndpoint(UsbInterface usbInterface, int direction) {
     for (int index = 0; index < usbInterface.getEndpointCount(); ++index) {
-      if (usbInterface.getEndpoint(index).getDirection() == direction)
+      if (usbInterface.getEndpoint(index).getDirection() == direction) {
         return usbInterface.getEndpoint(index);
+      }
     }
     return null;
   }
@@ -94,11 +97,13 @@ final class HIDUsbInterface {
 
   /** Takes the interface from the system's own driver. */
   boolean open(UsbManager usb) {
-    if (connection != null)
+    if (connection != null) {
       return true;
+    }
     UsbDeviceConnection opened = usb.openDevice(usbDevice);
-    if (opened == null)
+    if (opened == null) {
       return false;
+    }
     if (!opened.claimInterface(usbInterface, true)) {
       opened.close();
       return false;
@@ -111,8 +116,9 @@ final class HIDUsbInterface {
   /** No report is delivered after this. */
   void close() {
     UsbDeviceConnection closing = connection;
-    if (closing == null)
+    if (closing == null) {
       return;
+    }
     connection = null;
     closing.releaseInterface(usbInterface); // Ends the read that is waiting.
     inUse.writeLock().lock();
@@ -142,20 +148,23 @@ final class HIDUsbInterface {
     byte[] packet = new byte[input.getMaxPacketSize()];
     Transfer readOne = open -> {
       int size = open == own ? open.bulkTransfer(input, packet, 0, packet.length, READ_TIMEOUT_MILLIS) : -1;
-      if (size >= 0)
+      if (size >= 0) {
         manager.HIDDeviceInputReport(id, size == packet.length ? packet : Arrays.copyOf(packet, size));
+      }
       return size;
     };
     while (connection == own) {
       // A time-out looks like a device that has been pulled, whose reads fail at once until the system tells.
-      if (run(readOne) < 0)
+      if (run(readOne) < 0) {
         LockSupport.parkNanos(RETRY_PAUSE_NANOS);
+      }
     }
   }
 
   int sendOutputReport(byte[] report) {
-    if (output == null)
+    if (output == null) {
       return exchange(UsbConstants.USB_DIR_OUT, SET_REPORT, OUTPUT_REPORT, report);
+    }
     int skipped = bytesNotSent(report);
     int sent =
         run(open -> open.bulkTransfer(output, report, skipped, report.length - skipped, TRANSFER_TIMEOUT_MILLIS));
@@ -174,8 +183,9 @@ final class HIDUsbInterface {
 
   /** Moves a report over the control endpoint. Returns its size with the id, or -1. */
   private int exchange(int direction, int request, int reportType, byte[] report) {
-    if (report.length == 0)
+    if (report.length == 0) {
       return -1;
+    }
     int skipped = bytesNotSent(report);
     int value = reportType << 8 | report[0] & 0xFF;
     Transfer transfer = open -> {

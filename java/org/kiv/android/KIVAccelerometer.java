@@ -21,8 +21,9 @@ final class KIVAccelerometer implements SensorEventListener {
 
   void start() {
     Sensor sensor = sensors.getDefaultSensor(Sensor.TYPE_ACCELEROMETER);
-    if (sensor != null)
+    if (sensor != null) {
       sensors.registerListener(this, sensor, SensorManager.SENSOR_DELAY_GAME);
+    }
   }
 
   void stop() {

@@ -101,7 +101,9 @@ public class KIVActivity extends Activity {
 
   private boolean loadLibraries() {
     try {
-      for (String library : getLibraries()) System.loadLibrary(library);
+      for (String library : getLibraries()) {
+        System.loadLibrary(library);
+      }
       return true;
     } catch (UnsatisfiedLinkError error) {
       Log.e(TAG, "Couldn't load the native libraries: " + error.getMessage());
@@ -137,16 +139,18 @@ public class KIVActivity extends Activity {
   protected void onNewIntent(Intent intent) {
     super.onNewIntent(intent);
     Uri data = intent.getData();
-    if (current != this || data == null)
+    if (current != this || data == null) {
       return;
+    }
     onNativeDropFile("file".equals(data.getScheme()) ? data.getPath() : data.toString());
   }
 
   @Override
   protected void onResume() {
     super.onResume();
-    if (current != this)
+    if (current != this) {
       return;
+    }
     accelerometer.start();
     application.setResumed(true);
   }
@@ -154,16 +158,18 @@ public class KIVActivity extends Activity {
   @Override
   protected void onPause() {
     super.onPause();
-    if (current != this)
+    if (current != this) {
       return;
+    }
     accelerometer.stop();
     application.setResumed(false);
   }
 
   @Override
   protected void onDestroy() {
-    if (current == this)
+    if (current == this) {
       shutDown();
+    }
     super.onDestroy();
   }
 
@@ -189,18 +195,21 @@ public class KIVActivity extends Activity {
   @Override
   public void onWindowFocusChanged(boolean hasFocus) {
     super.onWindowFocusChanged(hasFocus);
-    if (current != this)
+    if (current != this) {
       return;
-    if (hasFocus)
+    }
+    if (hasFocus) {
       restoreFocusedState();
+    }
     nativeFocusChanged(hasFocus);
   }
 
   /** A window without the focus loses these three, and its requests for them are ignored. */
   private void restoreFocusedState() {
     cursors.restoreCapture();
-    if (fullscreen)
+    if (fullscreen) {
       setFullscreen(true);
+    }
     post(textInput::restoreKeyboard); // The input method hears of the focus only after the activity has.
   }
 
@@ -212,31 +221,35 @@ public class KIVActivity extends Activity {
   @Override
   public void onLowMemory() {
     super.onLowMemory();
-    if (current == this)
+    if (current == this) {
       nativeLowMemory();
+    }
   }
 
   /** From level 34 on the system no longer calls {@link #onLowMemory}. */
   @Override
   public void onTrimMemory(int level) {
     super.onTrimMemory(level);
-    if (current == this && level >= TRIM_MEMORY_BACKGROUND)
+    if (current == this && level >= TRIM_MEMORY_BACKGROUND) {
       nativeLowMemory();
+    }
   }
 
   @Override
   public void onConfigurationChanged(Configuration configuration) {
     super.onConfigurationChanged(configuration);
-    if (current != this || Locale.getDefault().equals(locale))
+    if (current != this || Locale.getDefault().equals(locale)) {
       return;
+    }
     locale = Locale.getDefault();
     onNativeLocaleChanged();
   }
 
   @Override
   public void onRequestPermissionsResult(int requestCode, String[] names, int[] results) {
-    if (current == this)
+    if (current == this) {
       permissions.onResult(requestCode, results);
+    }
   }
 
   @Override
@@ -258,8 +271,9 @@ public class KIVActivity extends Activity {
   /** Runs an action on the main thread, later, unless the activity has ended by then. */
   void post(Runnable action) {
     mainThread.post(() -> {
-      if (current == this)
+      if (current == this) {
         action.run();
+      }
     });
   }
 
@@ -270,8 +284,9 @@ public class KIVActivity extends Activity {
   /** Like {@link #post}, for the current activity. False when there is none. */
   private static boolean postToCurrent(Action action) {
     KIVActivity activity = current;
-    if (activity != null)
+    if (activity != null) {
       activity.post(() -> action.runOn(activity));
+    }
     return activity != null;
   }
 
@@ -302,8 +317,9 @@ public class KIVActivity extends Activity {
 
   static void clipboardSetText(String text) {
     KIVActivity activity = current;
-    if (activity != null)
+    if (activity != null) {
       activity.clipboard.setText(text);
+    }
   }
 
   static int createCustomCursor(int[] pixels, int width, int height, int hotX, int hotY) {
@@ -313,8 +329,9 @@ public class KIVActivity extends Activity {
 
   static void destroyCustomCursor(int id) {
     KIVActivity activity = current;
-    if (activity != null)
+    if (activity != null) {
       activity.cursors.destroy(id);
+    }
   }
 
   static boolean setCustomCursor(int id) {
@@ -406,8 +423,9 @@ public class KIVActivity extends Activity {
 
   static int openURL(String url) {
     KIVActivity activity = current;
-    if (activity == null)
+    if (activity == null) {
       return -1;
+    }
     try {
       activity.startActivity(new Intent(Intent.ACTION_VIEW, Uri.parse(url)));
       return 0;
@@ -419,8 +437,9 @@ public class KIVActivity extends Activity {
   static int showToast(String message, int duration, int gravity, int xOffset, int yOffset) {
     boolean posted = message != null && postToCurrent(activity -> {
       Toast toast = Toast.makeText(activity, message, duration);
-      if (gravity >= 0)
+      if (gravity >= 0) {
         toast.setGravity(gravity, xOffset, yOffset);
+      }
       toast.show();
     });
     return posted ? 0 : -1;
@@ -437,8 +456,9 @@ public class KIVActivity extends Activity {
 
   static boolean getManifestEnvironmentVariables() {
     KIVActivity activity = current;
-    if (activity != null)
+    if (activity != null) {
       KIVManifest.publishVariables(activity);
+    }
     return activity != null;
   }
 

@@ -33,8 +33,9 @@ final class KIVApplicationThread {
 
   /** The library counts pauses against resumes, so the two must strictly alternate. */
   private void update() {
-    if (running == (resumed && hasSurface))
+    if (running == (resumed && hasSurface)) {
       return;
+    }
     running = !running;
     if (thread == null) {
       start();
@@ -63,15 +64,17 @@ final class KIVApplicationThread {
     boolean interrupted = false;
     while (thread != null && thread.isAlive()) {
       // Asked again and again, because an application that is still starting has no event queue to hold the request.
-      if (!returned)
+      if (!returned) {
         KIVActivity.nativeSendQuit();
+      }
       try {
         thread.join(QUIT_REMINDER_MILLIS);
       } catch (InterruptedException e) {
         interrupted = true;
       }
     }
-    if (interrupted)
+    if (interrupted) {
       Thread.currentThread().interrupt();
+    }
   }
 }

@@ -18,8 +18,9 @@ final class KIVAudioDevices extends AudioDeviceCallback {
   KIVAudioDevices(Context context) {
     manager = (AudioManager) context.getSystemService(Context.AUDIO_SERVICE);
     for (AudioDeviceInfo device :
-        manager.getDevices(AudioManager.GET_DEVICES_INPUTS | AudioManager.GET_DEVICES_OUTPUTS))
+        manager.getDevices(AudioManager.GET_DEVICES_INPUTS | AudioManager.GET_DEVICES_OUTPUTS)) {
       known.put(device.getId(), device);
+    }
     manager.registerAudioDeviceCallback(this, new Handler(Looper.getMainLooper()));
   }
 
@@ -32,8 +33,9 @@ final class KIVAudioDevices extends AudioDeviceCallback {
     int[] ids = new int[all.length];
     int count = 0;
     for (AudioDeviceInfo device : all) {
-      if (device.isSource() == capture)
+      if (device.isSource() == capture) {
         ids[count++] = device.getId();
+      }
     }
     return Arrays.copyOf(ids, count);
   }
@@ -47,16 +49,18 @@ final class KIVAudioDevices extends AudioDeviceCallback {
   @Override
   public void onAudioDevicesAdded(AudioDeviceInfo[] added) {
     for (AudioDeviceInfo device : added) {
-      if (known.put(device.getId(), device) == null)
+      if (known.put(device.getId(), device) == null) {
         KIVAudioManager.addAudioDevice(device.isSource(), device.getId());
+      }
     }
   }
 
   @Override
   public void onAudioDevicesRemoved(AudioDeviceInfo[] removed) {
     for (AudioDeviceInfo device : removed) {
-      if (known.remove(device.getId()) != null)
+      if (known.remove(device.getId()) != null) {
         KIVAudioManager.removeAudioDevice(device.isSource(), device.getId());
+      }
     }
   }
 }

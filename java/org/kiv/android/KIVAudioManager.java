@@ -20,14 +20,16 @@ final class KIVAudioManager {
   /** Called on the main thread when an activity is created, before the application starts. */
   static void setUp(Context context) {
     nativeSetupJNI();
-    if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.M)
+    if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.M) {
       devices = new KIVAudioDevices(context);
+    }
   }
 
   /** Called on the main thread when the application has ended. */
   static void tearDown() {
-    if (devices != null)
+    if (devices != null) {
       devices.close();
+    }
     devices = null;
   }
 
@@ -87,14 +89,16 @@ final class KIVAudioManager {
   }
 
   static void audioClose() {
-    if (output != null)
+    if (output != null) {
       output.close();
+    }
     output = null;
   }
 
   static void captureClose() {
-    if (input != null)
+    if (input != null) {
       input.close();
+    }
     input = null;
   }
 

@@ -26,8 +26,9 @@ final class KIVAudioOutput extends KIVAudioStream {
   void writeAll(Object samples, int length) {
     for (int offset = 0; offset < length;) {
       int written = transferSome(samples, offset, length - offset);
-      if (written <= 0)
+      if (written <= 0) {
         throw new IllegalStateException("AudioTrack.write returned " + written);
+      }
       offset += written;
     }
   }
@@ -52,26 +53,31 @@ final class KIVAudioOutput extends KIVAudioStream {
   @SuppressWarnings("deprecation")
   boolean start(int rate, int mask, int encoding, int bufferBytes, int deviceId) {
     track = new AudioTrack(AudioManager.STREAM_MUSIC, rate, mask, encoding, bufferBytes, AudioTrack.MODE_STREAM);
-    if (track.getState() != AudioTrack.STATE_INITIALIZED)
+    if (track.getState() != AudioTrack.STATE_INITIALIZED) {
       return false;
-    if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.M)
+    }
+    if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.M) {
       track.setPreferredDevice(KIVAudioManager.findDevice(false, deviceId));
+    }
     track.play();
     return true;
   }
 
   @Override
   int transfer(Object samples, int offset, int count) {
-    if (samples instanceof short[])
+    if (samples instanceof short[]) {
       return track.write((short[]) samples, offset, count);
-    if (samples instanceof byte[])
+    }
+    if (samples instanceof byte[]) {
       return track.write((byte[]) samples, offset, count);
+    }
     return track.write((float[]) samples, offset, count, AudioTrack.WRITE_BLOCKING);
   }
 
   @Override
   void close() {
-    if (track != null)
+    if (track != null) {
       track.release();
+    }
   }
 }

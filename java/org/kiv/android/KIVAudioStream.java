@@ -11,13 +11,16 @@ abstract class KIVAudioStream {
 
   /** Returns the rate, encoding, channels and frames that were settled on, or null. Close the stream either way. */
   final int[] open(int rate, int encoding, int channels, int frames, int deviceId) {
-    if (!supportsEncoding(encoding))
+    if (!supportsEncoding(encoding)) {
       encoding = AudioFormat.ENCODING_PCM_16BIT;
-    if (channelMask(channels) == AudioFormat.CHANNEL_INVALID)
+    }
+    if (channelMask(channels) == AudioFormat.CHANNEL_INVALID) {
       channels = 2;
+    }
     int mask = channelMask(channels);
-    if (minBufferBytes(rate, mask, encoding) <= 0)
+    if (minBufferBytes(rate, mask, encoding) <= 0) {
       rate = SAFE_RATE;
+    }
 
     // The system works on one buffer while the library has the other.
     int bytes = Math.max(2 * frames * channels * sampleBytes(encoding), minBufferBytes(rate, mask, encoding));

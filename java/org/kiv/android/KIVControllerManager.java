@@ -35,8 +35,9 @@ final class KIVControllerManager {
   static boolean handleKeyEvent(KeyEvent event) {
     int id = event.getDeviceId();
     // The system releases the keys of a device that has already gone.
-    if (!joysticks.containsKey(id) && !KIVJoystick.isJoystick(InputDevice.getDevice(id)))
+    if (!joysticks.containsKey(id) && !KIVJoystick.isJoystick(InputDevice.getDevice(id))) {
       return false;
+    }
     boolean released = event.getAction() == KeyEvent.ACTION_UP;
     return (released ? onNativePadUp(id, event.getKeyCode()) : onNativePadDown(id, event.getKeyCode())) == 0;
   }
@@ -44,28 +45,33 @@ final class KIVControllerManager {
   /** Sees all motion that is neither touch nor mouse. Returns whether it was a controller's. */
   static boolean handleMotionEvent(MotionEvent event) {
     KIVJoystick joystick = joysticks.get(event.getDeviceId());
-    if (joystick == null || !event.isFromSource(InputDevice.SOURCE_JOYSTICK))
+    if (joystick == null || !event.isFromSource(InputDevice.SOURCE_JOYSTICK)) {
       return false;
+    }
     joystick.report(event);
     return true;
   }
 
   static void pollInputDevices() {
     for (int id : joysticks.keySet()) {
-      if (InputDevice.getDevice(id) == null && joysticks.remove(id) != null)
+      if (InputDevice.getDevice(id) == null && joysticks.remove(id) != null) {
         nativeRemoveJoystick(id);
+      }
     }
     for (int id : InputDevice.getDeviceIds()) {
       InputDevice device = InputDevice.getDevice(id);
-      if (joysticks.containsKey(id) || !KIVJoystick.isJoystick(device))
+      if (joysticks.containsKey(id) || !KIVJoystick.isJoystick(device)) {
         continue;
+      }
       KIVJoystick joystick = new KIVJoystick(device);
-      if (joysticks.putIfAbsent(id, joystick) != null)
+      if (joysticks.putIfAbsent(id, joystick) != null) {
         continue;
+      }
       joystick.announce();
       // That can wait for the user. A poll on another thread may have seen the device leave before it was listed.
-      if (!joysticks.containsKey(id))
+      if (!joysticks.containsKey(id)) {
         nativeRemoveJoystick(id);
+      }
     }
   }
 

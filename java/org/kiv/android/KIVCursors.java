@@ -37,8 +37,9 @@ final class KIVCursors {
 
   /** Returns the new cursor's id, or 0. */
   synchronized int create(int[] pixels, int width, int height, int hotX, int hotY) {
-    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.N)
+    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.N) {
       return 0;
+    }
     Bitmap picture = Bitmap.createBitmap(pixels, width, height, Bitmap.Config.ARGB_8888);
     custom.put(++lastId, PointerIcon.create(picture, hotX, hotY));
     return lastId;
@@ -53,14 +54,16 @@ final class KIVCursors {
   }
 
   boolean showSystem(int id) {
-    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.N || id < 0 || id >= SYSTEM_POINTERS.length)
+    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.N || id < 0 || id >= SYSTEM_POINTERS.length) {
       return false;
+    }
     return show(PointerIcon.getSystemIcon(activity, SYSTEM_POINTERS[id]));
   }
 
   private boolean show(PointerIcon icon) {
-    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.N)
+    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.N) {
       return false;
+    }
     activity.post(() -> view.setPointerIcon(icon));
     return true;
   }
@@ -70,8 +73,9 @@ final class KIVCursors {
   }
 
   boolean setCaptured(boolean captured) {
-    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.O)
+    if (Build.VERSION.SDK_INT < Build.VERSION_CODES.O) {
       return false;
+    }
     this.captured = captured;
     activity.post(() -> {
       if (captured) {
@@ -85,7 +89,8 @@ final class KIVCursors {
 
   /** The system ends a capture whenever the window loses the focus. */
   void restoreCapture() {
-    if (captured)
+    if (captured) {
       setCaptured(true);
+    }
   }
 }

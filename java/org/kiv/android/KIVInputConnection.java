@@ -63,10 +63,12 @@ final class KIVInputConnection extends BaseInputConnection {
   @Override
   public boolean sendKeyEvent(KeyEvent event) {
     committed.setLength(0); // A key may do anything to the text.
-    if (event.getKeyCode() != KeyEvent.KEYCODE_ENTER)
+    if (event.getKeyCode() != KeyEvent.KEYCODE_ENTER) {
       return super.sendKeyEvent(event);
-    if (event.getAction() == KeyEvent.ACTION_DOWN)
+    }
+    if (event.getAction() == KeyEvent.ACTION_DOWN) {
       pressReturn();
+    }
     return true;
   }
 
@@ -79,26 +81,32 @@ final class KIVInputConnection extends BaseInputConnection {
   }
 
   private static void erase(int count) {
-    for (int i = 0; i < count; i++) KIVKeys.tap(KeyEvent.KEYCODE_DEL);
+    for (int i = 0; i < count; i++) {
+      KIVKeys.tap(KeyEvent.KEYCODE_DEL);
+    }
   }
 
   private static void type(String text) {
     String[] lines = text.split("\n", -1);
     for (int i = 0; i < lines.length; i++) {
-      if (i > 0)
+      if (i > 0) {
         pressReturn();
-      for (char character : lines[i].toCharArray()) {
-        if (character <= LAST_ASCII)
-          nativeGenerateScancodeForUnichar(character);
       }
-      if (!lines[i].isEmpty())
+      for (char character : lines[i].toCharArray()) {
+        if (character <= LAST_ASCII) {
+          nativeGenerateScancodeForUnichar(character);
+        }
+      }
+      if (!lines[i].isEmpty()) {
         nativeCommitText(lines[i], 1);
+      }
     }
   }
 
   private static void pressReturn() {
-    if (!KIVActivity.onNativeSoftReturnKey())
+    if (!KIVActivity.onNativeSoftReturnKey()) {
       KIVKeys.tap(KeyEvent.KEYCODE_ENTER);
+    }
   }
 
   static native void nativeCommitText(String text, int newCursorPosition);

@@ -54,8 +54,9 @@ final class KIVJoystick {
 
   /** Gamepads, sticks and remote controls are; a keyboard is not, although its arrow keys make it a d-pad. */
   static boolean isJoystick(InputDevice device) {
-    if (device == null || device.isVirtual())
+    if (device == null || device.isVirtual()) {
       return false;
+    }
     return device.supportsSource(InputDevice.SOURCE_JOYSTICK) || device.supportsSource(InputDevice.SOURCE_GAMEPAD)
         || (device.supportsSource(InputDevice.SOURCE_DPAD)
             && device.getKeyboardType() != InputDevice.KEYBOARD_TYPE_ALPHABETIC);
@@ -66,14 +67,16 @@ final class KIVJoystick {
     this.device = device;
     Map<Integer, MotionRange> ranges = new TreeMap<>();
     for (MotionRange range : device.getMotionRanges()) {
-      if (range.isFromSource(InputDevice.SOURCE_JOYSTICK))
+      if (range.isFromSource(InputDevice.SOURCE_JOYSTICK)) {
         ranges.put(range.getAxis(), range);
+      }
     }
     hasHat = !takeFirstPair(ranges, HAT).isEmpty();
     // Android's own layouts put the right stick on Z and RZ. Other pads have it on RX and RY, and their triggers there.
     List<MotionRange> triggers = takeFirstPair(ranges, TRIGGERS, PEDALS);
-    if (triggers.isEmpty() && hasPair(ranges, RX_RY))
+    if (triggers.isEmpty() && hasPair(ranges, RX_RY)) {
       triggers = takeFirstPair(ranges, Z_RZ);
+    }
     axes.addAll(takeFirstPair(ranges, XY));
     axes.addAll(takeFirstPair(ranges, Z_RZ, RX_RY));
     axes.addAll(triggers);
@@ -86,8 +89,9 @@ final class KIVJoystick {
 
   private static List<MotionRange> takeFirstPair(Map<Integer, MotionRange> ranges, int[]... pairs) {
     for (int[] pair : pairs) {
-      if (hasPair(ranges, pair))
+      if (hasPair(ranges, pair)) {
         return Arrays.asList(ranges.remove(pair[0]), ranges.remove(pair[1]));
+      }
     }
     return Collections.emptyList();
   }
@@ -102,20 +106,23 @@ final class KIVJoystick {
   private int buttonMask() {
     long mask = 0;
     for (int button = 0; button < NAMED_BUTTONS.length; ++button) {
-      if (hasAnyKey(NAMED_BUTTONS[button]))
+      if (hasAnyKey(NAMED_BUTTONS[button])) {
         mask |= 1L << button;
+      }
     }
     for (int key = KeyEvent.KEYCODE_BUTTON_1; key <= KeyEvent.KEYCODE_BUTTON_16; ++key) {
-      if (hasAnyKey(key))
+      if (hasAnyKey(key)) {
         mask |= 1L << (FIRST_NUMBERED_BUTTON + key - KeyEvent.KEYCODE_BUTTON_1);
+      }
     }
     return mask >> Integer.SIZE == 0 ? (int) mask : ALL_BUTTONS;
   }
 
   private boolean hasAnyKey(int... keyCodes) {
     for (boolean present : device.hasKeys(keyCodes)) {
-      if (present)
+      if (present) {
         return true;
+      }
     }
     return false;
   }

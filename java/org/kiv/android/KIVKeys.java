@@ -10,13 +10,16 @@ final class KIVKeys {
   /** Returns false for a key that the system should handle. */
   static boolean handle(KeyEvent event) {
     int keyCode = event.getKeyCode();
-    if (isVolumeKey(keyCode))
+    if (isVolumeKey(keyCode)) {
       return false;
-    if (KIVControllerManager.handleKeyEvent(event))
+    }
+    if (KIVControllerManager.handleKeyEvent(event)) {
       return true;
+    }
     // The system repeats a mouse's side buttons as the back and forward keys.
-    if (event.isFromSource(InputDevice.SOURCE_MOUSE) && isNavigationKey(keyCode))
+    if (event.isFromSource(InputDevice.SOURCE_MOUSE) && isNavigationKey(keyCode)) {
       return true;
+    }
 
     if (event.getAction() == KeyEvent.ACTION_UP) {
       KIVActivity.onNativeKeyUp(keyCode);

@@ -17,11 +17,13 @@ final class KIVManifest {
   @SuppressWarnings("deprecation") // Bundle.get is the only way to read a value of unknown type.
   static void publishVariables(Context context) {
     Bundle entries = metaData(context);
-    if (entries == null)
+    if (entries == null) {
       return;
+    }
     for (String key : entries.keySet()) {
-      if (!key.startsWith(PREFIX))
+      if (!key.startsWith(PREFIX)) {
         continue;
+      }
       KIVActivity.nativeSetenv(key.substring(PREFIX.length()), String.valueOf(entries.get(key)));
     }
   }

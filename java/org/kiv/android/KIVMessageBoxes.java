@@ -35,13 +35,16 @@ final class KIVMessageBoxes {
     if (Looper.myLooper() == Looper.getMainLooper()) {
       throw new IllegalStateException("The main thread cannot wait for a message box");
     }
-    if (closed)
+    if (closed) {
       return NO_BUTTON;
+    }
     Box box = new Box(flags, ids, colors);
     open.add(box);
     activity.post(() -> box.show(title, message, texts));
     try {
-      while (open.contains(box)) wait();
+      while (open.contains(box)) {
+        wait();
+      }
     } catch (InterruptedException e) {
       Thread.currentThread().interrupt();
     }
@@ -51,15 +54,19 @@ final class KIVMessageBoxes {
   /** Closes every box, and refuses later ones. */
   synchronized void close() {
     closed = true;
-    while (!open.isEmpty()) close(open.get(0), NO_BUTTON);
+    while (!open.isEmpty()) {
+      close(open.get(0), NO_BUTTON);
+    }
   }
 
   private synchronized void close(Box box, int pressed) {
-    if (!open.remove(box))
+    if (!open.remove(box)) {
       return;
+    }
     box.pressed = pressed;
-    if (box.dialog != null)
+    if (box.dialog != null) {
       box.dialog.dismiss();
+    }
     notifyAll();
   }
 
@@ -94,7 +101,9 @@ final class KIVMessageBoxes {
       text.setText(message);
       LinearLayout buttons = new LinearLayout(activity);
       buttons.setGravity(Gravity.END);
-      for (int i = 0; i < ids.length; i++) buttons.addView(button(texts[i], ids[i]));
+      for (int i = 0; i < ids.length; i++) {
+        buttons.addView(button(texts[i], ids[i]));
+      }
 
       LinearLayout content = new LinearLayout(activity);
       int padding = Math.round(PADDING_DP * activity.getResources().getDisplayMetrics().density);
@@ -124,10 +133,12 @@ final class KIVMessageBoxes {
       boolean escape = keyCode == KeyEvent.KEYCODE_ESCAPE || keyCode == KeyEvent.KEYCODE_BACK;
       int wanted = escape ? ESCAPE_KEY_DEFAULT : keyCode == KeyEvent.KEYCODE_ENTER ? RETURN_KEY_DEFAULT : 0;
       for (int i = 0; i < ids.length; i++) {
-        if ((flags[i] & wanted) == 0)
+        if ((flags[i] & wanted) == 0) {
           continue;
-        if (event.getAction() == KeyEvent.ACTION_UP)
+        }
+        if (event.getAction() == KeyEvent.ACTION_UP) {
           close(this, ids[i]);
+        }
         return true;
       }
       return false;

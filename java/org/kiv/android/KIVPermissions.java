@@ -31,16 +31,18 @@ final class KIVPermissions {
 
   /** The results are empty when the request was interrupted. */
   synchronized void onResult(int requestCode, int[] results) {
-    if (pendingCode == null || requestCode != pendingCode + CODE_OFFSET)
+    if (pendingCode == null || requestCode != pendingCode + CODE_OFFSET) {
       return;
+    }
     answer(results.length > 0 && results[0] == PackageManager.PERMISSION_GRANTED);
   }
 
   /** Refuses the open request and all later ones. */
   synchronized void close() {
     closed = true;
-    if (pendingCode != null)
+    if (pendingCode != null) {
       answer(false);
+    }
   }
 
   private void answer(boolean granted) {

@@ -72,17 +72,20 @@ final class KIVScreen {
 
     boolean landscape = left || right;
     if (landscape == (upright || upsideDown)) {
-      if (resizable)
+      if (resizable) {
         return ActivityInfo.SCREEN_ORIENTATION_FULL_USER;
+      }
       landscape = width > height;
     }
     if (landscape) {
-      if (left == right)
+      if (left == right) {
         return ActivityInfo.SCREEN_ORIENTATION_USER_LANDSCAPE;
+      }
       return left ? ActivityInfo.SCREEN_ORIENTATION_LANDSCAPE : ActivityInfo.SCREEN_ORIENTATION_REVERSE_LANDSCAPE;
     }
-    if (upright == upsideDown)
+    if (upright == upsideDown) {
       return ActivityInfo.SCREEN_ORIENTATION_USER_PORTRAIT;
+    }
     return upright ? ActivityInfo.SCREEN_ORIENTATION_PORTRAIT : ActivityInfo.SCREEN_ORIENTATION_REVERSE_PORTRAIT;
   }
 }

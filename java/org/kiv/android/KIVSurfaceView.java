@@ -29,14 +29,16 @@ final class KIVSurfaceView extends SurfaceView implements SurfaceHolder.Callback
   @Override
   public void surfaceCreated(SurfaceHolder holder) {
     surface = holder.getSurface();
-    if (activity.isCurrent())
+    if (activity.isCurrent()) {
       KIVActivity.onNativeSurfaceCreated();
+    }
   }
 
   @Override
   public void surfaceChanged(SurfaceHolder holder, int format, int width, int height) {
-    if (!activity.isCurrent())
+    if (!activity.isCurrent()) {
       return;
+    }
     KIVScreen.report(activity, width, height);
     KIVActivity.onNativeResize();
     KIVActivity.onNativeSurfaceChanged();
@@ -45,8 +47,9 @@ final class KIVSurfaceView extends SurfaceView implements SurfaceHolder.Callback
 
   @Override
   public void surfaceDestroyed(SurfaceHolder holder) {
-    if (!activity.isCurrent())
+    if (!activity.isCurrent()) {
       return;
+    }
     application.setHasSurface(false);
     surface = null;
     KIVActivity.onNativeSurfaceDestroyed();
@@ -65,8 +68,9 @@ final class KIVSurfaceView extends SurfaceView implements SurfaceHolder.Callback
 
   @Override
   public boolean onGenericMotionEvent(MotionEvent event) {
-    if (!event.isFromSource(InputDevice.SOURCE_MOUSE))
+    if (!event.isFromSource(InputDevice.SOURCE_MOUSE)) {
       return KIVControllerManager.handleMotionEvent(event);
+    }
     mouse.handle(event, false);
     return true;
   }
@@ -74,8 +78,9 @@ final class KIVSurfaceView extends SurfaceView implements SurfaceHolder.Callback
   @Override
   public boolean onCapturedPointerEvent(MotionEvent event) {
     // A captured touchpad reports fingers, not distances.
-    if (!event.isFromSource(InputDevice.SOURCE_MOUSE_RELATIVE))
+    if (!event.isFromSource(InputDevice.SOURCE_MOUSE_RELATIVE)) {
       return false;
+    }
     mouse.handle(event, true);
     return true;
   }

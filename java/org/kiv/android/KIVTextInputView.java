@@ -38,8 +38,9 @@ final class KIVTextInputView extends View {
 
   /** Repeats the request for the keyboard, if there is one. */
   void restoreKeyboard() {
-    if (keyboardShown)
+    if (keyboardShown) {
       inputMethods.showSoftInput(this, 0);
+    }
   }
 
   void hideKeyboard() {

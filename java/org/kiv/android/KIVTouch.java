@@ -24,7 +24,9 @@ final class KIVTouch {
     }
     // These two concern every finger. The library knows no cancelled gesture, so its fingers are lifted.
     int sent = action == MotionEvent.ACTION_CANCEL ? MotionEvent.ACTION_UP : action;
-    for (int i = 0; i < event.getPointerCount(); i++) send(event, i, sent, width, height);
+    for (int i = 0; i < event.getPointerCount(); i++) {
+      send(event, i, sent, width, height);
+    }
   }
 
   private static void send(MotionEvent event, int index, int action, int width, int height) {

@@ -22,33 +22,38 @@ final class KIVVibrators {
 
   /** An application that has not asked for the permission could list that one, but never run it. */
   void findBuiltIn(Context context) {
-    if (context.checkCallingOrSelfPermission(PERMISSION) == PackageManager.PERMISSION_GRANTED)
+    if (context.checkCallingOrSelfPermission(PERMISSION) == PackageManager.PERMISSION_GRANTED) {
       builtIn = (Vibrator) context.getSystemService(Context.VIBRATOR_SERVICE);
+    }
   }
 
   void poll() {
     for (int id : announced.keySet()) {
-      if (id != BUILT_IN_ID && InputDevice.getDevice(id) == null && announced.remove(id) != null)
+      if (id != BUILT_IN_ID && InputDevice.getDevice(id) == null && announced.remove(id) != null) {
         KIVControllerManager.nativeRemoveHaptic(id);
+      }
     }
     announce(BUILT_IN_ID, "Android Vibrator", builtIn);
     for (int id : InputDevice.getDeviceIds()) {
       InputDevice device = InputDevice.getDevice(id);
-      if (device != null)
+      if (device != null) {
         announce(id, device.getName(), device.getVibrator());
+      }
     }
   }
 
   private void announce(int id, String name, Vibrator vibrator) {
-    if (vibrator != null && vibrator.hasVibrator() && announced.putIfAbsent(id, vibrator) == null)
+    if (vibrator != null && vibrator.hasVibrator() && announced.putIfAbsent(id, vibrator) == null) {
       KIVControllerManager.nativeAddHaptic(id, name);
+    }
   }
 
   /** An intensity above 1 counts as 1. */
   void run(int id, float intensity, long milliseconds) {
     Vibrator vibrator = announced.get(id);
-    if (vibrator == null)
+    if (vibrator == null) {
       return;
+    }
     int amplitude = Math.round(Math.min(intensity, 1) * FULL_AMPLITUDE);
     if (amplitude <= 0 || milliseconds == 0) {
       vibrator.cancel();
@@ -64,6 +69,8 @@ final class KIVVibrators {
   }
 
   void stopAll() {
-    for (Vibrator vibrator : announced.values()) vibrator.cancel();
+    for (Vibrator vibrator : announced.values()) {
+      vibrator.cancel();
+    }
   }
 }

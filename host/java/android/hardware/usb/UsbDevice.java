@@ -52,8 +52,9 @@ public class UsbDevice {
   }
 
   public String getSerialNumber() {
-    if (Build.VERSION.SDK_INT >= 29 && !hostPermitted)
+    if (Build.VERSION.SDK_INT >= 29 && !hostPermitted) {
       throw new SecurityException("User has not given permission to access device " + name);
+    }
     return "1234";
   }
 

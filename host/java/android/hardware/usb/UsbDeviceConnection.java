@@ -38,8 +38,9 @@ public class UsbDeviceConnection {
   }
 
   public int bulkTransfer(UsbEndpoint endpoint, byte[] buffer, int offset, int length, int timeoutMillis) {
-    if (endpoint.getDirection() == UsbConstants.USB_DIR_OUT)
+    if (endpoint.getDirection() == UsbConstants.USB_DIR_OUT) {
       return send("usb out", buffer, offset, length);
+    }
     long deadline = System.nanoTime() + timeoutMillis * 1_000_000L;
     do {
       LockSupport.parkNanos(POLL_INTERVAL_NANOS);
@@ -49,22 +50,25 @@ public class UsbDeviceConnection {
 
   public int controlTransfer(
       int requestType, int request, int value, int index, byte[] buffer, int offset, int length, int timeoutMillis) {
-    if (requestType == 0xA1 && request == 1) // A HID interface's "get report".
+    if (requestType == 0xA1 && request == 1) { // A HID interface's "get report".
       return receive(device.hostFeatures.get(value), buffer, offset, length);
+    }
     return send(
         String.format("usb control %02x %02x %04x %d:", requestType, request, value, index), buffer, offset, length);
   }
 
   private int send(String what, byte[] buffer, int offset, int length) {
-    if (!isUsable())
+    if (!isUsable()) {
       return -1;
+    }
     Journal.note(what, HexFormat.ofDelimiter(" ").formatHex(buffer, offset, offset + length));
     return length;
   }
 
   private int receive(byte[] data, byte[] buffer, int offset, int length) {
-    if (!isUsable() || data == null)
+    if (!isUsable() || data == null) {
       return -1;
+    }
     int size = Math.min(data.length, length);
     System.arraycopy(data, 0, buffer, offset, size);
     return size;
@@ -76,7 +80,8 @@ public class UsbDeviceConnection {
   }
 
   private void requireOpen() {
-    if (closed)
+    if (closed) {
       throw new IllegalStateException("The connection is closed");
+    }
   }
 }

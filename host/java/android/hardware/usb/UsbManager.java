@@ -11,8 +11,9 @@ public class UsbManager {
   public HashMap<String, UsbDevice> getDeviceList() {
     HashMap<String, UsbDevice> devices = new HashMap<>();
     UsbDevice device = UsbPort.device();
-    if (device != null)
+    if (device != null) {
       devices.put(device.getDeviceName(), device);
+    }
     return devices;
   }
 

@@ -10,8 +10,9 @@ public final class InputMethodManager {
   public static InputConnection hostConnection;
 
   public boolean showSoftInput(View view, int flags) {
-    if (!View.hostWindowFocused || view != View.hostFocused || !view.onCheckIsTextEditor())
+    if (!View.hostWindowFocused || view != View.hostFocused || !view.onCheckIsTextEditor()) {
       return false;
+    }
     hostConnection = view.onCreateInputConnection(new EditorInfo());
     ViewGroup.MarginLayoutParams place = (ViewGroup.MarginLayoutParams) view.getLayoutParams();
     Journal.note("keyboard", place.leftMargin, place.topMargin, place.width, place.height);

@@ -22,16 +22,18 @@ public final class AudioStream {
   /** A stream that is not allowed, or that the card refuses, is made all the same, and is not open. */
   public AudioStream(boolean capture, boolean allowed, int rate, int mask, int encoding, int bufferBytes) {
     int frameBytes = Integer.bitCount(mask) * sampleBytes(encoding);
-    if (minBufferBytes(capture, rate, mask, encoding) < 0 || bufferBytes <= 0 || bufferBytes % frameBytes != 0)
+    if (minBufferBytes(capture, rate, mask, encoding) < 0 || bufferBytes <= 0 || bufferBytes % frameBytes != 0) {
       throw new IllegalArgumentException("Unsupported audio format or buffer size");
+    }
     this.encoding = encoding;
     handle = allowed ? open(capture, rate, Integer.bitCount(mask), mask, sampleBytes(encoding), bufferBytes) : 0;
   }
 
   public static int minBufferBytes(boolean capture, int rate, int mask, int encoding) {
     boolean tooNew = capture ? encoding == AudioFormat.ENCODING_PCM_FLOAT : Integer.bitCount(mask) == 8;
-    if (!acceptsRate(rate) || mask == 0 || tooNew && Build.VERSION.SDK_INT < Build.VERSION_CODES.M)
+    if (!acceptsRate(rate) || mask == 0 || tooNew && Build.VERSION.SDK_INT < Build.VERSION_CODES.M) {
       return ERROR_BAD_VALUE;
+    }
     return rate / 50 * Integer.bitCount(mask) * sampleBytes(encoding);
   }
 
@@ -59,24 +61,28 @@ public final class AudioStream {
   }
 
   public void start() {
-    if (!isOpen())
+    if (!isOpen()) {
       throw new IllegalStateException("The stream is not initialized");
+    }
     start(handle, deviceId);
   }
 
   /** Returns the number of samples moved, or an error. */
   public int transfer(int arrayEncoding, Object samples, int offset, int count, boolean blocking) {
-    if (!isOpen() || arrayEncoding != encoding)
+    if (!isOpen() || arrayEncoding != encoding) {
       return ERROR_INVALID_OPERATION;
-    if (offset < 0 || count < 0 || count > Array.getLength(samples) - offset)
+    }
+    if (offset < 0 || count < 0 || count > Array.getLength(samples) - offset) {
       return ERROR_BAD_VALUE;
+    }
     int moved = transfer(handle, samples, offset, count, blocking);
     return moved < 0 ? ERROR_DEAD_OBJECT : moved;
   }
 
   public void close() {
-    if (isOpen())
+    if (isOpen()) {
       close(handle);
+    }
     handle = 0;
   }
 

@@ -36,13 +36,15 @@ public final class Device {
 
   /** Fails as a call of a newer API does on an older device. */
   public static void requireLevel(int level) {
-    if (Build.VERSION.SDK_INT < level)
+    if (Build.VERSION.SDK_INT < level) {
       throw new NoSuchMethodError("Needs API level " + level);
+    }
   }
 
   public static void requireMainThread() {
-    if (Looper.myLooper() != Looper.getMainLooper())
+    if (Looper.myLooper() != Looper.getMainLooper()) {
       throw new IllegalStateException("Not on the main thread");
+    }
   }
 
   public static File directory(String name) {
@@ -52,8 +54,9 @@ public final class Device {
   }
 
   public static void addMetaData(String name, String value) {
-    if (APPLICATION.metaData == null)
+    if (APPLICATION.metaData == null) {
       APPLICATION.metaData = new Bundle();
+    }
     APPLICATION.metaData.putString(name, value);
   }
 

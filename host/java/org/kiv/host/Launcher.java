@@ -19,8 +19,9 @@ public final class Launcher {
   private Launcher() {}
 
   public static void main(String[] arguments) throws IOException, InterruptedException {
-    if (arguments.length != 3)
+    if (arguments.length != 3) {
       fail("Usage: Launcher ACTIVITY_CLASS FRAMES PICTURE.png");
+    }
     int frames = Integer.parseInt(arguments[1]);
     File picture = new File(arguments[2]);
 
@@ -49,8 +50,9 @@ public final class Launcher {
 
   private static void awaitFrames(int count) throws InterruptedException {
     for (int target = Task.framesShown() + count; Task.framesShown() < target; Thread.sleep(2)) {
-      if (!Task.hasActivity())
+      if (!Task.hasActivity()) {
         fail("The activity has ended; KIV_HOST_LOG=1 shows its log");
+      }
     }
   }
 

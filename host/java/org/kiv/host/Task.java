@@ -48,8 +48,9 @@ public final class Task {
       activity = Class.forName(className).asSubclass(Activity.class).getConstructor().newInstance();
       instrumentation.callActivityOnCreate(activity, null);
       resume();
-      if (previous != null)
+      if (previous != null) {
         tearDown(previous);
+      }
       return null;
     });
   }
@@ -61,8 +62,9 @@ public final class Task {
   /** Covers the activity in part: it keeps its surface. */
   public static void pause() {
     withActivity(activity -> {
-      if (!resumed)
+      if (!resumed) {
         return;
+      }
       resumed = false;
       setFocus(false);
       instrumentation.callActivityOnPause(activity);
@@ -81,12 +83,14 @@ public final class Task {
   /** Brings the activity back after either. */
   public static void resume() {
     withActivity(activity -> {
-      if (resumed)
+      if (resumed) {
         return;
+      }
       resumed = true;
       instrumentation.callActivityOnResume(activity);
-      if (surface() == null)
+      if (surface() == null) {
         fillScreen(activity);
+      }
       setFocus(true);
     });
   }
@@ -111,8 +115,9 @@ public final class Task {
   /** Destroys this activity soon, if it is still there. */
   public static void finish(Activity finished) {
     mainThread.post(() -> {
-      if (activity == finished)
+      if (activity == finished) {
         destroy();
+      }
     });
   }
 
@@ -120,8 +125,9 @@ public final class Task {
   public static void setScreen(int width, int height, int rotation) {
     Device.DISPLAY.hostSet(width, height, rotation);
     withActivity(activity -> {
-      if (surface() != null)
+      if (surface() != null) {
         fillScreen(activity);
+      }
     });
   }
 
@@ -139,8 +145,9 @@ public final class Task {
   }
 
   public static void askForPermission(String permission, int requestCode) {
-    if (permissionRequest != null)
+    if (permissionRequest != null) {
       throw new IllegalStateException("Can request only one permission at a time");
+    }
     permissionRequest = new PermissionRequest(permission, requestCode);
   }
 
@@ -154,8 +161,9 @@ public final class Task {
     withActivity(activity -> {
       PermissionRequest request = permissionRequest;
       permissionRequest = null;
-      if (granted)
+      if (granted) {
         Device.grant(request.permission());
+      }
       int result = granted ? PackageManager.PERMISSION_GRANTED : PackageManager.PERMISSION_DENIED;
       activity.onRequestPermissionsResult(request.code(), new String[] {request.permission()}, new int[] {result});
     });
@@ -189,8 +197,9 @@ public final class Task {
   /** Runs an action on the main thread, if there is an activity. */
   static void withActivity(Consumer<Activity> action) {
     onMainThread(() -> {
-      if (activity != null)
+      if (activity != null) {
         action.accept(activity);
+      }
       return null;
     });
   }
@@ -214,8 +223,9 @@ public final class Task {
 
   private static void withSurfaceView(Activity activity, Consumer<SurfaceView> action) {
     SurfaceView view = surfaceViewOf(activity);
-    if (view != null)
+    if (view != null) {
       action.accept(view);
+    }
   }
 
   private static void fillScreen(Activity activity) {
