@@ -16,24 +16,24 @@ constexpr int kFrameBytes = kChannels * sizeof(float);
 constexpr int kChunkFrames = kSourceRate / 45;
 constexpr int kOutputFrames = 2 * kChunkFrames;
 
-// Times one second of audio, handed to `convertChunk(input, output)` chunk by chunk.
+// Times one second of audio, handed to `convert_chunk(input, output)` chunk by chunk.
 template <class Convert>
-void resampleOneSecond(benchmark::State& state, Convert convertChunk) {
+void resampleOneSecond(benchmark::State& state, Convert convert_chunk) {
   std::vector<float> input(kSourceRate * kChannels);
   for (size_t i = 0; i < input.size(); ++i) input[i] = std::sin(static_cast<float>(i) * 0.07f);
   std::vector<float> output(kOutputFrames * kChannels);
-  const auto convertAll = [&] {
+  const auto convert_all = [&] {
     size_t frames = 0;
     for (size_t i = 0; i < input.size(); i += kChunkFrames * kChannels) {
-      frames += convertChunk(&input[i], output.data());
+      frames += convert_chunk(&input[i], output.data());
     }
     return frames;
   };
 
-  convertAll();
+  convert_all();
   const kiv::test::AllocationCounter allocations;
   for (auto _ : state) {
-    if (convertAll() < kDestinationRate - kOutputFrames) return state.SkipWithError("audio went missing");
+    if (convert_all() < kDestinationRate - kOutputFrames) return state.SkipWithError("audio went missing");
   }
   if (allocations.count() != 0) state.SkipWithError("a warm stream allocated");
 }

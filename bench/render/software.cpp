@@ -90,8 +90,8 @@ void kivSprites(benchmark::State& state) {
   KIV_UpdateTexture(sprite, nullptr, spritePixels(false).data(), 4 * kSpriteSize);
   KIV_SetTextureBlendMode(sprite, KIV_BLENDMODE_BLEND);
   const std::vector<KIV_Rect> places = spritePlaces();
-  const auto drawAt = [&](const KIV_Rect& place) { return KIV_RenderCopy(renderer, sprite, nullptr, &place) == 0; };
-  timeWarmFrames(state, [&] { return std::ranges::all_of(places, drawAt); });
+  const auto draw_at = [&](const KIV_Rect& place) { return KIV_RenderCopy(renderer, sprite, nullptr, &place) == 0; };
+  timeWarmFrames(state, [&] { return std::ranges::all_of(places, draw_at); });
 }
 
 void pixmanSprites(benchmark::State& state) {

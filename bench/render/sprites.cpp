@@ -56,11 +56,11 @@ void drawWithRenderer(benchmark::State& state) {
   const RendererScreen screen;
   if (!screen.sprite) return state.SkipWithError(KIV_GetError());
   auto& gl = kiv::render::gl::dataOf(screen.renderer);
-  static int drawCalls;
-  static decltype(gl.glDrawArrays) drawArrays;
-  drawArrays = std::exchange(gl.glDrawArrays, [](GLenum mode, GLint first, GLsizei count) {
-    ++drawCalls;
-    drawArrays(mode, first, count);
+  static int draw_calls;
+  static decltype(gl.glDrawArrays) draw_arrays;
+  draw_arrays = std::exchange(gl.glDrawArrays, [](GLenum mode, GLint first, GLsizei count) {
+    ++draw_calls;
+    draw_arrays(mode, first, count);
   });
   const auto frame = [&] {
     KIV_RenderClear(screen.renderer);
@@ -69,22 +69,22 @@ void drawWithRenderer(benchmark::State& state) {
     gl.glFinish();
   };
   frame();
-  drawCalls = 0;
+  draw_calls = 0;
   const kiv::test::AllocationCounter allocations;
   for (auto _ : state) frame();
-  if (drawCalls != state.iterations()) state.SkipWithError("a frame is not one draw call");
+  if (draw_calls != state.iterations()) state.SkipWithError("a frame is not one draw call");
   if (allocations.count() != 0) state.SkipWithError("a warm frame allocates");
 }
 
 void queueOneSprite(benchmark::State& state) {
   const RendererScreen screen;
   if (!screen.sprite) return state.SkipWithError(KIV_GetError());
-  const auto queueAll = [&] {
+  const auto queue_all = [&] {
     for (const KIV_Rect& place : screen.places) KIV_RenderCopy(screen.renderer, screen.sprite, nullptr, &place);
     screen.renderer->queue.recycle();
   };
-  queueAll();
-  while (state.KeepRunningBatch(kSprites)) queueAll();
+  queue_all();
+  while (state.KeepRunningBatch(kSprites)) queue_all();
 }
 
 #define GL(name) KIV_GL_FUNCTION(name)

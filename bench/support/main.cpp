@@ -42,17 +42,17 @@ class RatioReporter : public benchmark::BenchmarkReporter {
 
   void Finalize() override {
     std::printf("\n| row | KIV | yardstick | ratio | limit |\n|---|---:|---:|---:|---|\n");
-    double logSum = 0;
-    int pixelRows = 0;
+    double log_sum = 0;
+    int pixel_rows = 0;
     for (const Row& row : rows()) {
       const double ratio = print(row);
       if (ratio == 0 || !row.in_pixel_mean) continue;
-      logSum += std::log(ratio);
-      ++pixelRows;
+      log_sum += std::log(ratio);
+      ++pixel_rows;
     }
-    if (pixelRows == 0) return;
-    std::printf("| geometric mean of %d pixel rows | | ", pixelRows);
-    printVerdict(std::exp(logSum / pixelRows), kPixelMeanLimit);
+    if (pixel_rows == 0) return;
+    std::printf("| geometric mean of %d pixel rows | | ", pixel_rows);
+    printVerdict(std::exp(log_sum / pixel_rows), kPixelMeanLimit);
   }
 
   bool met() const { return met_; }

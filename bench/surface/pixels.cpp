@@ -102,14 +102,14 @@ Action composite(pixman_op_t operation) {
 }
 
 void addBlends() {
-  const auto blendOver = [](const uint8_t* src, uint8_t* dst, int pitch, int rows) {
+  const auto blend_over = [](const uint8_t* src, uint8_t* dst, int pitch, int rows) {
     libyuv::ARGBBlend(src, pitch, dst, pitch, dst, pitch, kWidth, rows);
   };
   addRow({.name = "blend ARGB8888 over ARGB8888",
           .prepare = [](Frames& frames) { KIV_SetSurfaceBlendMode(frames.src.surface.get(), KIV_BLENDMODE_BLEND); },
           .kiv = blit,
           .pixman = composite(PIXMAN_OP_OVER),
-          .libyuv = [=](Frames& frames) { blendOver(frames.src.data, frames.dst.data, frames.dst.pitch, kHeight); }});
+          .libyuv = [=](Frames& frames) { blend_over(frames.src.data, frames.dst.data, frames.dst.pitch, kHeight); }});
 
   const auto modulate = [](Frames& frames) {
     KIV_SetSurfaceBlendMode(frames.src.surface.get(), KIV_BLENDMODE_BLEND);
@@ -119,18 +119,18 @@ void addBlends() {
     frames.mask.reset(pixman_image_create_solid_fill(&tint));
     pixman_image_set_component_alpha(frames.mask.get(), true);
   };
-  const auto shadeAndBlend = [=](Frames& frames) {
+  const auto shade_and_blend = [=](Frames& frames) {
     alignas(64) uint8_t shaded[kWidth * 4];
     for (int y = 0; y < kHeight; ++y) {
       libyuv::ARGBShade(rowAt(*frames.src.surface, y), sizeof shaded, shaded, sizeof shaded, kWidth, 1, 0xA0C08040);
-      blendOver(shaded, rowAt(*frames.dst.surface, y), sizeof shaded, 1);
+      blend_over(shaded, rowAt(*frames.dst.surface, y), sizeof shaded, 1);
     }
   };
   addRow({.name = "modulated blend",
           .prepare = modulate,
           .kiv = blit,
           .pixman = composite(PIXMAN_OP_OVER),
-          .libyuv = shadeAndBlend});
+          .libyuv = shade_and_blend});
 }
 
 void addConversion(const char* name, Format from, Format to, decltype(libyuv::ARGBToABGR)* convert) {
@@ -145,13 +145,13 @@ void addConversion(const char* name, Format from, Format to, decltype(libyuv::AR
 }
 
 void addFill() {
-  const auto pixmanFill = [](Frames& frames) {
+  const auto with_pixman = [](Frames& frames) {
     pixman_fill(static_cast<uint32_t*>(frames.dst.surface->pixels), frames.dst.pitch / 4, 32, 0, 0, kWidth, kHeight,
                 kFillColor);
   };
   addRow({.name = "fill ARGB8888",
           .kiv = [](Frames& frames) { KIV_FillRect(frames.dst.surface.get(), nullptr, kFillColor); },
-          .pixman = pixmanFill,
+          .pixman = with_pixman,
           .libyuv =
               [](Frames& frames) {
                 libyuv::ARGBRect(frames.dst.data, frames.dst.pitch, 0, 0, kWidth, kHeight, kFillColor);

@@ -63,8 +63,8 @@ class Port {
   void changeFeature(Input& input) {
     const auto id = input.take<uint8_t>();
     const auto known = sample_->script.features.find(id);
-    const bool isKnown = known != sample_->script.features.end();
-    pad_->setFeature(id, takeReport(input, isKnown ? std::vector<Bytes>{known->second} : std::vector<Bytes>{}));
+    const bool is_known = known != sample_->script.features.end();
+    pad_->setFeature(id, takeReport(input, is_known ? std::vector<Bytes>{known->second} : std::vector<Bytes>{}));
   }
 
   const Sample* sample_ = nullptr;

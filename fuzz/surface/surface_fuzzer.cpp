@@ -108,8 +108,8 @@ class Driver {
   void lock(Slot& slot) {
     KIV_Surface* surface = slot.surface.get();
     if (input_.flag()) return KIV_UnlockSurface(surface);
-    const bool hadPixels = surface->pixels || (surface->flags & KIV_SURFACE_RLE);
-    require(KIV_LockSurface(surface) < 0 || !hadPixels || surface->pixels, "a locked surface has its pixels");
+    const bool had_pixels = surface->pixels || (surface->flags & KIV_SURFACE_RLE);
+    require(KIV_LockSurface(surface) < 0 || !had_pixels || surface->pixels, "a locked surface has its pixels");
   }
 
   void fill(Slot& slot) {

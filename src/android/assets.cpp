@@ -17,9 +17,9 @@
 
 namespace {
 
-constinit kiv::RecursiveMutex managerLock;
+constinit kiv::RecursiveMutex manager_lock;
 constinit AAssetManager* mAssetManager = nullptr;
-constinit jobject javaManager = nullptr;  // Keeps the native one alive.
+constinit jobject java_manager = nullptr;  // Keeps the native one alive.
 
 bool Android_JNI_CreateAssetManager() {
   kiv::jni::Frame frame;
@@ -28,7 +28,7 @@ bool Android_JNI_CreateAssetManager() {
   jobject kept = assets ? frame.env()->NewGlobalRef(assets) : nullptr;
   mAssetManager = kept ? AAssetManager_fromJava(frame.env(), kept) : nullptr;
   if (mAssetManager) {
-    javaManager = kept;
+    java_manager = kept;
     return true;
   }
   frame.check();
@@ -39,7 +39,7 @@ bool Android_JNI_CreateAssetManager() {
 
 int Android_JNI_GetLocale(char* buffer, size_t size) {
   if (!kiv::jni::hasVm()) return -1;
-  const kiv::ScopedLock lock(managerLock);
+  const kiv::ScopedLock lock(manager_lock);
   Android_JNI_DestroyAssetManager();  // The activity may have been given a new one with the new locale.
   if (!Android_JNI_CreateAssetManager()) return -1;
   const kiv::Handle<AConfiguration, AConfiguration_delete> configuration(AConfiguration_new());
@@ -59,9 +59,9 @@ AAsset* assetOf(KIV_RWops* stream) { return static_cast<AAsset*>(stream->fields.
 }  // namespace
 
 void Android_JNI_DestroyAssetManager() {
-  const kiv::ScopedLock lock(managerLock);
+  const kiv::ScopedLock lock(manager_lock);
   if (!mAssetManager) return;
-  if (JNIEnv* env = Android_JNI_GetEnv()) env->DeleteGlobalRef(javaManager);
+  if (JNIEnv* env = Android_JNI_GetEnv()) env->DeleteGlobalRef(java_manager);
   mAssetManager = nullptr;
 }
 
@@ -69,7 +69,7 @@ int Android_PreferredLocales(char* buffer, size_t size) { return Android_JNI_Get
 
 int Android_JNI_FileOpen(KIV_RWops* stream, const char* path) {
   stream->fields.asset = nullptr;
-  const kiv::ScopedLock lock(managerLock);
+  const kiv::ScopedLock lock(manager_lock);
   if (!mAssetManager && !Android_JNI_CreateAssetManager()) return -1;
   stream->fields.asset = AAssetManager_open(mAssetManager, path, AASSET_MODE_UNKNOWN);
   if (!stream->fields.asset) return kiv::fail("Couldn't open asset '%s'", path);

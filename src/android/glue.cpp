@@ -9,8 +9,8 @@
 namespace kiv::android {
 
 constinit ActivityClass activity;
-constinit AudioManagerClass audioManager;
-constinit ControllerManagerClass controllerManager;
+constinit AudioManagerClass audio_manager;
+constinit ControllerManagerClass controller_manager;
 
 Context requireContext(jni::Frame& frame) {
   return jni::hasVm() ? frame.require(activity.getContext(frame), "Couldn't get Android context!") : nullptr;
@@ -22,7 +22,7 @@ jint setUp(JNIEnv* env, jclass type, jni::GlueClass& glue, const char* name) {
   if (!glue.bind(env, type)) {
     KIV_ANDROID_LOG(WARN, "Missing some Java callbacks, do you have the latest version of %s.java?", name);
   }
-  if (activity.isBound() && audioManager.isBound() && controllerManager.isBound()) KIV_SetMainReady();
+  if (activity.isBound() && audio_manager.isBound() && controller_manager.isBound()) KIV_SetMainReady();
   return 0;
 }
 
@@ -41,10 +41,10 @@ jint KIV_NATIVE(KIVActivity, nativeSetupJNI)(JNIEnv* env, jclass type) {
 
 jint KIV_NATIVE(KIVAudioManager, nativeSetupJNI)(JNIEnv* env, jclass type) {
   KIV_ANDROID_LOG(VERBOSE, "AUDIO nativeSetupJNI()");
-  return setUp(env, type, audioManager, "KIVAudioManager");
+  return setUp(env, type, audio_manager, "KIVAudioManager");
 }
 
 jint KIV_NATIVE(KIVControllerManager, nativeSetupJNI)(JNIEnv* env, jclass type) {
   KIV_ANDROID_LOG(VERBOSE, "CONTROLLER nativeSetupJNI()");
-  return setUp(env, type, controllerManager, "KIVControllerManager");
+  return setUp(env, type, controller_manager, "KIVControllerManager");
 }

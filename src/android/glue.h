@@ -76,8 +76,8 @@ struct ControllerManagerClass : jni::GlueClass {
 };
 
 extern constinit ActivityClass activity;
-extern constinit AudioManagerClass audioManager;
-extern constinit ControllerManagerClass controllerManager;
+extern constinit AudioManagerClass audio_manager;
+extern constinit ControllerManagerClass controller_manager;
 
 // The activity. When there is a VM but no activity, the frame fails with a text that says so.
 Context requireContext(jni::Frame& frame);

@@ -60,7 +60,7 @@ class Arguments {
 jint KIV_NATIVE(KIVActivity, nativeRunMain)(JNIEnv* env, jclass, jstring library, jstring function, jobject arguments) {
   KIV_ANDROID_LOG(VERBOSE, "nativeRunMain()");
   Android_JNI_SetEnv(env);
-  const kiv::ScopeExit leaveThreadToJava([] { Android_JNI_SetEnv(nullptr); });
+  const kiv::ScopeExit leave_thread_to_java([] { Android_JNI_SetEnv(nullptr); });
 
   const String path = kiv::jni::toUtf8(env, library);
   const Library handle = openLibrary(path.c_str());

@@ -12,18 +12,18 @@ using kiv::android::activity;
 
 namespace {
 
-constinit std::atomic<int> sdkLevel = 0;
+constinit std::atomic<int> sdk_level = 0;
 
 int Android_JNI_OpenURL(const char* url) { return activity.openURL.resultOr(-1, url); }
 
 }  // namespace
 
 int KIV_GetAndroidSDKVersion() {
-  if (sdkLevel == 0) {
+  if (sdk_level == 0) {
     char level[PROP_VALUE_MAX] = {};
-    if (__system_property_get("ro.build.version.sdk", level) > 0) sdkLevel = KIV_atoi(level);
+    if (__system_property_get("ro.build.version.sdk", level) > 0) sdk_level = KIV_atoi(level);
   }
-  return sdkLevel;
+  return sdk_level;
 }
 
 void* KIV_AndroidGetActivity() {

@@ -15,10 +15,10 @@ using kiv::jni::toUtf8;
 
 namespace {
 
-constinit std::atomic<bool> manifestPublished = false;
+constinit std::atomic<bool> manifest_published = false;
 
 // Reporting an exception reads the environment, and would ask again.
-constinit thread_local bool askingForManifest = false;
+constinit thread_local bool asking_for_manifest = false;
 
 }  // namespace
 
@@ -27,10 +27,10 @@ void Android_JNI_GetManifestEnvironmentVariables() {
     KIV_ANDROID_LOG(WARN, "Request to get environment variables before JNI is ready");
     return;
   }
-  if (manifestPublished || askingForManifest) return;
-  askingForManifest = true;
-  if (activity.getManifestEnvironmentVariables()) manifestPublished = true;
-  askingForManifest = false;
+  if (manifest_published || asking_for_manifest) return;
+  asking_for_manifest = true;
+  if (activity.getManifestEnvironmentVariables()) manifest_published = true;
+  asking_for_manifest = false;
 }
 
 jstring KIV_NATIVE(KIVActivity, nativeGetVersion)(JNIEnv* env, jclass) { return toJava(env, KIV_VERSION_TEXT); }

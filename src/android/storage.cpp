@@ -30,8 +30,8 @@ class KeptPath {
   std::atomic<char*> path_ = nullptr;
 };
 
-constinit KeptPath internalPath;
-constinit KeptPath externalPath;
+constinit KeptPath internal_path;
+constinit KeptPath external_path;
 
 jstring askInternalPath(Frame& frame) {
   constexpr const char* kMissing = "Couldn't get internal directory";
@@ -47,9 +47,9 @@ jstring askExternalPath(Frame& frame) {
 
 }  // namespace
 
-const char* KIV_AndroidGetInternalStoragePath() { return kiv::jni::hasVm() ? internalPath.get(askInternalPath) : "."; }
+const char* KIV_AndroidGetInternalStoragePath() { return kiv::jni::hasVm() ? internal_path.get(askInternalPath) : "."; }
 
-const char* KIV_AndroidGetExternalStoragePath() { return externalPath.get(askExternalPath); }
+const char* KIV_AndroidGetExternalStoragePath() { return external_path.get(askExternalPath); }
 
 int KIV_AndroidGetExternalStorageState() {
   Frame frame;

@@ -118,16 +118,16 @@ void KIV_AudioOpenedDeviceLost(KIV_AudioDevice* device) {
 
 void KIV_AudioDeviceGone(bool iscapture, KIV_AudioHandle handle) {
   std::optional<Removal> removal;
-  void (*freeHandle)(KIV_AudioHandle) = nullptr;
+  void (*free_handle)(KIV_AudioHandle) = nullptr;
   {
     const kiv::ScopedLock lock(driver.list_lock);
     if (!driver.lists_are_live) return;
     markGone(driver.list(iscapture), handle);
     removal = disableDeviceOpenedBy(handle, iscapture);
-    freeHandle = driver.impl.FreeDeviceHandle;
+    free_handle = driver.impl.FreeDeviceHandle;
   }
   if (removal) announce(KIV_AUDIODEVICEREMOVED, removal->id, removal->iscapture);
-  freeHandle(handle);
+  free_handle(handle);
 }
 
 int KIV_GetNumAudioDevices(int iscapture) {

@@ -79,10 +79,10 @@ void narrowSingly(uint8_t* buffer, size_t first, size_t end) {
 template <class Sample>
 void narrowInPlace(uint8_t* buffer, size_t count) {
   constexpr size_t kBlockLength = kBlockBytes / sizeof(Sample);
-  const auto isAligned = [&](size_t offset) { return (std::bit_cast<uintptr_t>(buffer) + offset) % kBlockBytes == 0; };
+  const auto is_aligned = [&](size_t offset) { return (std::bit_cast<uintptr_t>(buffer) + offset) % kBlockBytes == 0; };
   size_t head = 0;
-  while (head < count && !isAligned(head * sizeof(Sample))) ++head;
-  const size_t tail = isAligned(head * sizeof(float)) ? count - (count - head) % kBlockLength : head;
+  while (head < count && !is_aligned(head * sizeof(Sample))) ++head;
+  const size_t tail = is_aligned(head * sizeof(float)) ? count - (count - head) % kBlockLength : head;
 
   narrowSingly<Sample>(buffer, 0, head);
   narrowBlocks<Sample>(buffer, head, tail);

@@ -50,9 +50,9 @@ void KIV_MemoryBarrierAcquireFunction() { __atomic_thread_fence(kOrder); }
 KIV_Bool KIV_AtomicTryLock(KIV_SpinLock* lock) { return __atomic_exchange_n(lock, 1, kOrder) == 0; }
 
 void KIV_AtomicLock(KIV_SpinLock* lock) {
-  for (int spinsLeft = 32; !KIV_AtomicTryLock(lock);) {
-    if (spinsLeft > 0) {
-      --spinsLeft;
+  for (int spins_left = 32; !KIV_AtomicTryLock(lock);) {
+    if (spins_left > 0) {
+      --spins_left;
       yieldProcessor();
     } else {
       KIV_Delay(0);

@@ -7,21 +7,21 @@
 
 namespace {
 
-constinit std::atomic<int> cpuCount = 0;
-constinit std::atomic<int> systemMebibytes = 0;
+constinit std::atomic<int> cpu_count = 0;
+constinit std::atomic<int> system_mebibytes = 0;
 
 }  // namespace
 
 int KIV_GetCPUCount() {
-  if (cpuCount == 0) cpuCount = static_cast<int>(std::max(sysconf(_SC_NPROCESSORS_ONLN), 1L));
-  return cpuCount;
+  if (cpu_count == 0) cpu_count = static_cast<int>(std::max(sysconf(_SC_NPROCESSORS_ONLN), 1L));
+  return cpu_count;
 }
 
 int KIV_GetSystemRAM() {
-  if (systemMebibytes == 0) {
-    systemMebibytes = static_cast<int>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / (1 << 20));
+  if (system_mebibytes == 0) {
+    system_mebibytes = static_cast<int>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / (1 << 20));
   }
-  return systemMebibytes;
+  return system_mebibytes;
 }
 
 int KIV_GetCPUCacheLineSize() { return 128; }

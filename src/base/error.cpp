@@ -31,15 +31,15 @@ struct Spare {
 };
 constinit thread_local Spare spare{};
 
-constinit std::atomic<KIV_TLSID> errorSlot = 0;
-constinit kiv::SpinLock slotLock;
+constinit std::atomic<KIV_TLSID> error_slot = 0;
+constinit kiv::SpinLock slot_lock;
 
 KIV_TLSID slot() {
-  if (errorSlot == 0) {
-    const kiv::ScopedLock lock(slotLock);
-    if (errorSlot == 0) errorSlot = KIV_TLSCreate();
+  if (error_slot == 0) {
+    const kiv::ScopedLock lock(slot_lock);
+    if (error_slot == 0) error_slot = KIV_TLSCreate();
   }
-  return errorSlot;
+  return error_slot;
 }
 
 void KIV_FreeErrorRecord(void* record) {
@@ -84,26 +84,26 @@ KIV_ErrorRecord& KIV_ThreadErrorRecord() {
 
 void kiv::setErrorList(const char* format, va_list arguments) {
   // An argument may be the current text, so the new one is formatted elsewhere first.
-  char shortText[1024] = "";
+  char short_text[1024] = "";
   va_list again;
   va_copy(again, arguments);
-  const int length = std::vsnprintf(shortText, sizeof shortText, format, arguments);
-  char* longText = length >= std::ssize(shortText) ? static_cast<char*>(std::malloc(length + size_t{1})) : nullptr;
-  if (longText) std::vsnprintf(longText, length + size_t{1}, format, again);
+  const int length = std::vsnprintf(short_text, sizeof short_text, format, arguments);
+  char* long_text = length >= std::ssize(short_text) ? static_cast<char*>(std::malloc(length + size_t{1})) : nullptr;
+  if (long_text) std::vsnprintf(long_text, length + size_t{1}, format, again);
   va_end(again);
 
   // Asked first: the question may reach Java and fail there, with a text of its own.
   const bool echo = KIV_LogGetPriority(KIV_LOGCATEGORY_ERROR) <= KIV_LOGPRIORITY_DEBUG;
-  const char* text = longText ? longText : shortText;
+  const char* text = long_text ? long_text : short_text;
   store(KIV_ThreadErrorRecord(), text);
   if (echo) KIV_LogDebug(KIV_LOGCATEGORY_ERROR, "%s", text);
-  std::free(longText);
+  std::free(long_text);
 }
 
 void kiv::dropErrorRecord() {
   spare.record.set = false;
-  if (void* record = KIV_TLSGet(errorSlot)) {
-    tls::set(errorSlot, nullptr, nullptr);
+  if (void* record = KIV_TLSGet(error_slot)) {
+    tls::set(error_slot, nullptr, nullptr);
     KIV_FreeErrorRecord(record);
   }
 }

@@ -85,10 +85,10 @@ std::optional<KIV_HintWatch> watchOlderThan(const char* name, Serial serial) {
   return watch ? std::optional(*watch) : std::nullopt;
 }
 
-void announce(const char* name, const SharedText& oldValue, const char* newValue) {
-  if (sameValue(oldValue.get(), newValue)) return;
+void announce(const char* name, const SharedText& old_value, const char* new_value) {
+  if (sameValue(old_value.get(), new_value)) return;
   for (auto watch = watchOlderThan(name, kBeforeNewest); watch; watch = watchOlderThan(name, watch->serial)) {
-    watch->callback(watch->userdata, name, oldValue.get(), newValue);
+    watch->callback(watch->userdata, name, old_value.get(), new_value);
   }
 }
 
@@ -127,19 +127,19 @@ KIV_Bool KIV_GetHintBoolean(const char* name, KIV_Bool default_value) {
 
 KIV_Bool KIV_SetHintWithPriority(const char* name, const char* value, KIV_HintPriority priority) {
   if (!name || (priority < KIV_HINTPRIORITY_OVERRIDE && KIV_getenv(name))) return false;
-  const SharedText newValue = SharedText::copy(value);
-  if (value && !newValue.get()) return false;
+  const SharedText new_value = SharedText::copy(value);
+  if (value && !new_value.get()) return false;
 
-  SharedText oldValue;
+  SharedText old_value;
   {
     const ScopedLock lock(state.lock);
     const KIV_Hint* hint = findOrAdd(name);
     if (!hint || hint->priority > priority) return false;
-    oldValue = hint->value;
+    old_value = hint->value;
   }
-  announce(name, oldValue, value);
+  announce(name, old_value, value);
   // An unchanged value keeps its address, which KIV_GetHint has handed out.
-  store(name, sameValue(oldValue.get(), newValue.get()) ? oldValue : newValue, priority);
+  store(name, sameValue(old_value.get(), new_value.get()) ? old_value : new_value, priority);
   return true;
 }
 
@@ -148,14 +148,14 @@ KIV_Bool KIV_SetHint(const char* name, const char* value) {
 }
 
 KIV_Bool KIV_ResetHint(const char* name) {
-  SharedText oldValue;
+  SharedText old_value;
   {
     const ScopedLock lock(state.lock);
     const KIV_Hint* hint = find(name);
     if (!hint) return false;
-    oldValue = hint->value;
+    old_value = hint->value;
   }
-  announce(name, oldValue, KIV_getenv(name));
+  announce(name, old_value, KIV_getenv(name));
   store(name, {}, KIV_HINTPRIORITY_DEFAULT);
   return true;
 }

@@ -71,8 +71,8 @@ bool acquire(const Subsystem& subsystem) {
 void release(const Subsystem& subsystem) {
   auto& count = countOf(subsystem.flag);
   // KIV_AddTimer starts the timer thread without counting, and that thread must not outlive KIV_Quit.
-  const bool mayRun = count > 0 || subsystem.flag == KIV_INIT_TIMER;
-  if (count == 1 || (state.quitting && mayRun)) {
+  const bool may_run = count > 0 || subsystem.flag == KIV_INIT_TIMER;
+  if (count == 1 || (state.quitting && may_run)) {
     subsystem.stop();
     KIV_QuitSubSystem(subsystem.dependency);
   }

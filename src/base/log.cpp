@@ -20,8 +20,8 @@ void KIV_LogDefaultOutput(void* /*userdata*/, KIV_LogCategory category, KIV_LogP
   if (priority > KIV_LOGPRIORITY_CRITICAL) priority = 0;  // An application's own output function may forward anything.
   char tag[32];
   std::snprintf(tag, sizeof tag, "KIV/%s", categoryName(category));
-  const int androidPriority = static_cast<int>(priority) - KIV_LOGPRIORITY_VERBOSE + ANDROID_LOG_VERBOSE;
-  __android_log_write(priority == 0 ? ANDROID_LOG_UNKNOWN : androidPriority, tag, text);
+  const int android_priority = static_cast<int>(priority) - KIV_LOGPRIORITY_VERBOSE + ANDROID_LOG_VERBOSE;
+  __android_log_write(priority == 0 ? ANDROID_LOG_UNKNOWN : android_priority, tag, text);
   std::fprintf(stderr, "%s: %s\n", kiv::log::kPriorityNames[priority], text);
 }
 

@@ -15,10 +15,10 @@ int KIV_OpenURL(const char* url) {
 
 KIV_PowerState KIV_GetPowerInfo(int* seconds, int* percent) {
   KIV_PowerState power = KIV_POWERSTATE_UNKNOWN;
-  int secondsLeft = -1;
-  int percentLeft = -1;
-  const bool known = Android_PowerInfo(&power, &secondsLeft, &percentLeft);
-  kiv::storeIfWanted(seconds, known ? secondsLeft : -1);
-  kiv::storeIfWanted(percent, known ? percentLeft : -1);
+  int seconds_left = -1;
+  int percent_left = -1;
+  const bool known = Android_PowerInfo(&power, &seconds_left, &percent_left);
+  kiv::storeIfWanted(seconds, known ? seconds_left : -1);
+  kiv::storeIfWanted(percent, known ? percent_left : -1);
   return known ? power : KIV_POWERSTATE_UNKNOWN;
 }

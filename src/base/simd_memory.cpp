@@ -41,11 +41,11 @@ void* KIV_SIMDAlloc(size_t len) {
 
 void* KIV_SIMDRealloc(void* block, size_t len) {
   if (!block) return KIV_SIMDAlloc(len);
-  const ptrdiff_t oldOffset = static_cast<uint8_t*>(block) - allocationOf(block);
+  const ptrdiff_t old_offset = static_cast<uint8_t*>(block) - allocationOf(block);
   const auto size = allocationSize(len);
   auto* allocation = static_cast<uint8_t*>(size ? KIV_realloc(allocationOf(block), *size) : nullptr);
   if (!allocation) return nullptr;
-  if (blockIn(allocation) != allocation + oldOffset) std::memmove(blockIn(allocation), allocation + oldOffset, len);
+  if (blockIn(allocation) != allocation + old_offset) std::memmove(blockIn(allocation), allocation + old_offset, len);
   return publish(allocation);
 }
 

@@ -124,14 +124,14 @@ void KIV_GestureProcessEvent(const KIV_Event& event) {
   if (const auto gesture = track(event.touch_finger)) post(*gesture);
 }
 
-int KIV_RecordGesture(KIV_TouchID touchId) {
+int KIV_RecordGesture(KIV_TouchID touch_id) {
   const LockedGestures gestures;
-  if (touchId < 0) {
+  if (touch_id < 0) {
     gestures->record_for_all = true;
     for (KIV_GestureTouch& record : gestures->records) record.recording = true;
     return 1;
   }
-  KIV_GestureTouch* record = gestures->find(touchId);
+  KIV_GestureTouch* record = gestures->find(touch_id);
   if (record) record->recording = true;
   return record != nullptr;
 }

@@ -104,24 +104,24 @@ float bestDistance(const Shape& shape, const Shape& pattern) {
     double angle;
     float distance;
   };
-  const auto probeNearer = [&](double near, double far) {
+  const auto probe_nearer = [&](double near, double far) {
     const double angle = kPhi * near + (1 - kPhi) * far;
     return Probe{angle, KIV_GestureTemplateDistance(shape, pattern, angle)};
   };
 
   double low = -std::numbers::pi / 4;
   double high = std::numbers::pi / 4;
-  Probe left = probeNearer(low, high);
-  Probe right = probeNearer(high, low);
+  Probe left = probe_nearer(low, high);
+  Probe right = probe_nearer(high, low);
   while (high - low > kTolerance) {
     if (left.distance < right.distance) {
       high = right.angle;
       right = left;
-      left = probeNearer(low, high);
+      left = probe_nearer(low, high);
     } else {
       low = left.angle;
       left = right;
-      right = probeNearer(high, low);
+      right = probe_nearer(high, low);
     }
   }
   return std::min(left.distance, right.distance);

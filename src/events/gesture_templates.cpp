@@ -68,21 +68,21 @@ int KIV_SaveAllDollarTemplates(KIV_RWops* stream) {
   return written;
 }
 
-int KIV_SaveDollarTemplate(KIV_GestureID gestureId, KIV_RWops* stream) {
+int KIV_SaveDollarTemplate(KIV_GestureID gesture_id, KIV_RWops* stream) {
   for (size_t i = 0; const auto stored = templateAt(i); ++i) {
-    if (stored->id == gestureId) return KIV_GestureTemplateFile(stream).write(stored->shape);
+    if (stored->id == gesture_id) return KIV_GestureTemplateFile(stream).write(stored->shape);
   }
   return kiv::fail("Unknown gestureId");
 }
 
-int KIV_LoadDollarTemplates(KIV_TouchID touchId, KIV_RWops* stream) {
+int KIV_LoadDollarTemplates(KIV_TouchID touch_id, KIV_RWops* stream) {
   if (!stream) return 0;
-  if (touchId >= 0 && !LockedGestures()->find(touchId)) return kiv::fail("given touch id not found");
+  if (touch_id >= 0 && !LockedGestures()->find(touch_id)) return kiv::fail("given touch id not found");
 
   KIV_GestureTemplateFile file(stream);
   int loaded = 0;
   bool read_any = false;
-  for (Shape shape; file.read(shape); read_any = true) loaded += storeLoaded(touchId, shape);
+  for (Shape shape; file.read(shape); read_any = true) loaded += storeLoaded(touch_id, shape);
   if (loaded > 0) return loaded;
-  return read_any && touchId < 0 ? kiv::failed() : kiv::fail("could not read any dollar gesture from rwops");
+  return read_any && touch_id < 0 ? kiv::failed() : kiv::fail("could not read any dollar gesture from rwops");
 }

@@ -19,8 +19,8 @@ constexpr BuiltIn kBuiltIns[] = {{KIV_BLENDMODE_NONE, 0x01210121},
                                  {KIV_BLENDMODE_MUL, 0x02110671}};
 
 KIV_BlendMode spelledOut(KIV_BlendMode mode) {
-  for (const BuiltIn& builtIn : kBuiltIns) {
-    if (builtIn.mode == mode) return builtIn.composed;
+  for (const BuiltIn& built_in : kBuiltIns) {
+    if (built_in.mode == mode) return built_in.composed;
   }
   return mode;
 }
@@ -37,8 +37,8 @@ KIV_BlendMode KIV_ComposeCustomBlendMode(KIV_BlendFactor src_color_factor, KIV_B
   const KIV_BlendMode composed = placed(color_operation, kColorOperation) | placed(src_color_factor, kSrcColor) |
                                  placed(dst_color_factor, kDstColor) | placed(alpha_operation, kAlphaOperation) |
                                  placed(src_alpha_factor, kSrcAlpha) | placed(dst_alpha_factor, kDstAlpha);
-  for (const BuiltIn& builtIn : kBuiltIns) {
-    if (builtIn.composed == composed) return builtIn.mode;
+  for (const BuiltIn& built_in : kBuiltIns) {
+    if (built_in.composed == composed) return built_in.mode;
   }
   return composed;
 }
@@ -51,6 +51,6 @@ KIV_BlendFactor KIV_BlendDstAlphaFactor(KIV_BlendMode mode) { return fieldOf(mod
 KIV_BlendOperation KIV_BlendAlphaOperation(KIV_BlendMode mode) { return fieldOf(mode, kAlphaOperation); }
 
 bool kiv::render::supportsBlendMode(KIV_Renderer* renderer, KIV_BlendMode mode) {
-  const bool isBuiltIn = spelledOut(mode) != mode;
-  return isBuiltIn || (renderer->ops.SupportsBlendMode && renderer->ops.SupportsBlendMode(renderer, mode));
+  const bool is_built_in = spelledOut(mode) != mode;
+  return is_built_in || (renderer->ops.SupportsBlendMode && renderer->ops.SupportsBlendMode(renderer, mode));
 }

@@ -32,15 +32,15 @@ void onWindowEvent(KIV_Renderer& renderer, const KIV_WindowEvent& event) {
     return;
   }
   tellDriver(renderer, event);
-  const auto showUnless = [&](uint32_t flag) {
+  const auto show_unless = [&](uint32_t flag) {
     if (!(KIV_GetWindowFlags(renderer.window) & flag)) renderer.hidden = false;
   };
   switch (event.event) {
-    case KIV_WINDOWEVENT_SHOWN: showUnless(KIV_WINDOW_MINIMIZED); break;
+    case KIV_WINDOWEVENT_SHOWN: show_unless(KIV_WINDOW_MINIMIZED); break;
     case KIV_WINDOWEVENT_HIDDEN:
     case KIV_WINDOWEVENT_MINIMIZED: renderer.hidden = true; break;
     case KIV_WINDOWEVENT_MAXIMIZED:
-    case KIV_WINDOWEVENT_RESTORED: showUnless(KIV_WINDOW_HIDDEN); break;
+    case KIV_WINDOWEVENT_RESTORED: show_unless(KIV_WINDOW_HIDDEN); break;
     default: break;
   }
 }
@@ -50,7 +50,8 @@ struct Axis {
   int origin;
   float unit;
 
-  Axis(double viewportStart, float scale, float dpi) : origin(saturate<int>(viewportStart * dpi)), unit(scale * dpi) {}
+  Axis(double viewport_start, float scale, float dpi)
+      : origin(saturate<int>(viewport_start * dpi)), unit(scale * dpi) {}
 
   int position(int value) const { return saturate<int>(static_cast<float>(int64_t{value} - origin) / unit); }
 
@@ -69,9 +70,9 @@ KIV_FPoint dpiScaleOf(KIV_Renderer& renderer) {
 }
 
 // `motion` is the event when it has relative values too.
-void mapPointer(KIV_Renderer& renderer, uint32_t windowId, int32_t& x, int32_t& y,
+void mapPointer(KIV_Renderer& renderer, uint32_t window_id, int32_t& x, int32_t& y,
                 KIV_MouseMotionEvent* motion = nullptr) {
-  if (windowId != renderer.window_id) return;
+  if (window_id != renderer.window_id) return;
   const View view = KIV_GetWindowViewState(&renderer);
   if (view.logical_w == 0) return;
   const KIV_FPoint dpi = dpiScaleOf(renderer);
@@ -85,10 +86,10 @@ void mapPointer(KIV_Renderer& renderer, uint32_t windowId, int32_t& x, int32_t& 
 }
 
 // From a fraction of the output to a fraction of the viewport.
-float withinViewport(float value, double viewportStart, double viewportSize, float outputSize) {
-  if (outputSize == 0) return 0.5f;
-  const auto start = static_cast<float>(viewportStart / outputSize);
-  const auto size = static_cast<float>(viewportSize / outputSize);
+float withinViewport(float value, double viewport_start, double viewport_size, float output_size) {
+  if (output_size == 0) return 0.5f;
+  const auto start = static_cast<float>(viewport_start / output_size);
+  const auto size = static_cast<float>(viewport_size / output_size);
   if (value <= start) return 0;
   return value >= start + size ? 1 : (value - start) / size;
 }

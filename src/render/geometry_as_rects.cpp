@@ -101,12 +101,12 @@ class RectFinder {
     const Diagonal ends = extremesOf(current);
     if (!contains(held, ends.top_left) || !contains(held, ends.bottom_right)) return std::nullopt;
 
-    const auto onDiagonal = [&](int vertex) { return ends.has(vertex); };
-    const auto one = std::ranges::find_if_not(current, onDiagonal);
-    const auto other = std::ranges::find_if_not(held, onDiagonal);
+    const auto on_diagonal = [&](int vertex) { return ends.has(vertex); };
+    const auto one = std::ranges::find_if_not(current, on_diagonal);
+    const auto other = std::ranges::find_if_not(held, on_diagonal);
     if (one == current.end() || other == held.end()) return std::nullopt;
-    const auto complete = [&](int topRight, int bottomLeft) {
-      return isAt(topRight, ends.bottom_right, ends.top_left) && isAt(bottomLeft, ends.top_left, ends.bottom_right);
+    const auto complete = [&](int top_right, int bottom_left) {
+      return isAt(top_right, ends.bottom_right, ends.top_left) && isAt(bottom_left, ends.top_left, ends.bottom_right);
     };
     if (complete(*one, *other) || complete(*other, *one)) return ends;
     return std::nullopt;
@@ -150,11 +150,11 @@ class RectFinder {
   }
 
   int fill(const KIV_FRect& area, KIV_Color color) const {
-    const KIV_Color drawColor = std::exchange(renderer_->draw_color, color);
-    const KIV_BlendMode blendMode = std::exchange(renderer_->draw_blend_mode, KIV_BLENDMODE_BLEND);
+    const KIV_Color draw_color = std::exchange(renderer_->draw_color, color);
+    const KIV_BlendMode blend_mode = std::exchange(renderer_->draw_blend_mode, KIV_BLENDMODE_BLEND);
     const int result = KIV_RenderFillRectF(renderer_, &area);
-    renderer_->draw_color = drawColor;
-    renderer_->draw_blend_mode = blendMode;
+    renderer_->draw_color = draw_color;
+    renderer_->draw_blend_mode = blend_mode;
     return result;
   }
 

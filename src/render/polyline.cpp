@@ -35,40 +35,40 @@ std::span<const uint8_t> bridge(KIV_FPoint from, KIV_FPoint to) {
 }
 
 int queueLinesAsGeometry(KIV_Renderer* renderer, Points points) {
-  const auto mostIndices = kiv::checkedMultiply<int>(points.size(), std::size(kOwnPixel) + std::size(kDownRight));
-  if (!mostIndices) return kiv::outOfMemory();
+  const auto most_indices = kiv::checkedMultiply<int>(points.size(), std::size(kOwnPixel) + std::size(kDownRight));
+  if (!most_indices) return kiv::outOfMemory();
   Scratch<KIV_FPoint> corners(4 * points.size());
-  Scratch<int32_t> indices(*mostIndices - std::size(kDownRight));
+  Scratch<int32_t> indices(*most_indices - std::size(kDownRight));
   if (!corners || !indices) return kiv::outOfMemory();
 
-  int vertexCount = 0;
-  int indexCount = 0;
-  const auto addTriangles = [&](std::span<const uint8_t> pattern) {
-    for (const uint8_t corner : pattern) indices[indexCount++] = vertexCount - 8 + corner;
+  int vertex_count = 0;
+  int index_count = 0;
+  const auto add_triangles = [&](std::span<const uint8_t> pattern) {
+    for (const uint8_t corner : pattern) indices[index_count++] = vertex_count - 8 + corner;
   };
   const bool closed = coincide(points.front(), points.back());
   KIV_FPoint previous{};
   for (const KIV_FPoint& point : points) {
-    const bool isFirst = vertexCount == 0;
+    const bool is_first = vertex_count == 0;
     const Quad pixel = cornersOf(renderer->view.scaled({point.x, point.y, 1, 1}));
-    for (const KIV_FPoint& corner : pixel) corners[vertexCount++] = corner;
-    if (!isFirst || !closed) addTriangles(kOwnPixel);
-    if (!isFirst) addTriangles(bridge(previous, pixel[0]));
+    for (const KIV_FPoint& corner : pixel) corners[vertex_count++] = corner;
+    if (!is_first || !closed) add_triangles(kOwnPixel);
+    if (!is_first) add_triangles(bridge(previous, pixel[0]));
     previous = pixel[0];
   }
   return KIV_QueueGeometryCommand(renderer, nullptr,
                                   {.positions = {corners.data()},
                                    .colors = {&renderer->draw_color, 0},
-                                   .vertex_count = vertexCount,
+                                   .vertex_count = vertex_count,
                                    .indices = indices.data(),
-                                   .index_count = indexCount});
+                                   .index_count = index_count});
 }
 
 // How many logical units along one axis are worth walking. The floor on the scale bounds the number of points.
-int visibleUnits(double viewportSize, float scale) {
+int visibleUnits(double viewport_size, float scale) {
   constexpr float kSmallestScale = 1.0f / 64;
   const bool shrinks = scale > 0 && scale < 1;
-  return saturate<int>(shrinks ? std::ceil(viewportSize / std::max(scale, kSmallestScale)) : viewportSize);
+  return saturate<int>(shrinks ? std::ceil(viewport_size / std::max(scale, kSmallestScale)) : viewport_size);
 }
 
 int KIV_QueueLineAsPoints(KIV_Renderer* renderer, LineWalk line) {
@@ -93,11 +93,11 @@ struct Run {
   float length;
 };
 
-Run runBetween(float from, float to, bool includesEnd, float scale) {
+Run runBetween(float from, float to, bool includes_end, float scale) {
   const float low = std::min(from, to);
   const float start = scale * low;
-  return {!includesEnd && to < from ? scale + start : start,
-          scale * (std::max(from, to) - low + (includesEnd ? 1 : 0))};
+  return {!includes_end && to < from ? scale + start : start,
+          scale * (std::max(from, to) - low + (includes_end ? 1 : 0))};
 }
 
 int KIV_DrawLinesAsPoints(KIV_Renderer* renderer, Points points) {
@@ -106,28 +106,28 @@ int KIV_DrawLinesAsPoints(KIV_Renderer* renderer, Points points) {
   if (!rects) return kiv::outOfMemory();
 
   const KIV_FPoint scale = renderer->view.scale;
-  size_t rectCount = 0;
-  bool drewAny = false;
+  size_t rect_count = 0;
+  bool drew_any = false;
   int result = 0;
   for (size_t i = 0; i < segments; ++i) {
     const KIV_FPoint from = points[i];
     const KIV_FPoint to = points[i + 1];
-    const bool isFinal = i + 1 == segments;
-    if (!isFinal && coincide(from, to)) continue;
-    const bool includesEnd = isFinal && (!drewAny || !coincide(points.front(), to));
-    drewAny = true;
+    const bool is_final = i + 1 == segments;
+    if (!is_final && coincide(from, to)) continue;
+    const bool includes_end = is_final && (!drew_any || !coincide(points.front(), to));
+    drew_any = true;
 
     if (from.x == to.x) {
-      const Run run = runBetween(from.y, to.y, includesEnd, scale.y);
-      rects[rectCount++] = {scale.x * from.x, run.start, scale.x, run.length};
+      const Run run = runBetween(from.y, to.y, includes_end, scale.y);
+      rects[rect_count++] = {scale.x * from.x, run.start, scale.x, run.length};
     } else if (from.y == to.y) {
-      const Run run = runBetween(from.x, to.x, includesEnd, scale.x);
-      rects[rectCount++] = {run.start, scale.y * from.y, run.length, scale.y};
-    } else if (KIV_QueueLineAsPoints(renderer, {nearestPixel(from), nearestPixel(to), includesEnd}) < 0) {
+      const Run run = runBetween(from.x, to.x, includes_end, scale.x);
+      rects[rect_count++] = {run.start, scale.y * from.y, run.length, scale.y};
+    } else if (KIV_QueueLineAsPoints(renderer, {nearestPixel(from), nearestPixel(to), includes_end}) < 0) {
       result = kiv::failed();
     }
   }
-  if (rectCount > 0 && KIV_QueueFillRectsCommand(renderer, rects.first(rectCount)) < 0) return kiv::failed();
+  if (rect_count > 0 && KIV_QueueFillRectsCommand(renderer, rects.first(rect_count)) < 0) return kiv::failed();
   return result;
 }
 

@@ -59,10 +59,10 @@ void KIV_RenderPresent(KIV_Renderer* renderer) {
 int KIV_RenderSetVSync(KIV_Renderer* renderer, int vsync) {
   if (!enter(renderer)) return kiv::failed();
   if (vsync != 0 && vsync != 1) return kiv::unsupported();
-  const bool byDriver = renderer->ops.SetVSync && renderer->ops.SetVSync(renderer, vsync) == 0;
+  const bool by_driver = renderer->ops.SetVSync && renderer->ops.SetVSync(renderer, vsync) == 0;
   renderer->vsync.wanted = vsync;
-  renderer->vsync.simulated = vsync && !byDriver;
-  if (byDriver) return 0;
+  renderer->vsync.simulated = vsync && !by_driver;
+  if (by_driver) return 0;
   uint32_t& flags = renderer->info.flags;
   flags = vsync ? flags | KIV_RENDERER_PRESENTVSYNC : flags & ~KIV_RENDERER_PRESENTVSYNC;
   return 0;

@@ -47,24 +47,24 @@ int queueDraw(KIV_Renderer* renderer, Kind kind, KIV_Texture* texture, Operation
 }
 
 int queueRectsAsGeometry(KIV_Renderer* renderer, std::span<const KIV_FRect> rects) {
-  const auto indexCount = kiv::checkedMultiply<int>(rects.size(), renderer->rect_index_order.size());
-  if (!indexCount) return kiv::outOfMemory();
+  const auto index_count = kiv::checkedMultiply<int>(rects.size(), renderer->rect_index_order.size());
+  if (!index_count) return kiv::outOfMemory();
   Scratch<KIV_FPoint> corners(4 * rects.size());
-  Scratch<int32_t> indices(*indexCount);
+  Scratch<int32_t> indices(*index_count);
   if (!corners || !indices) return kiv::outOfMemory();
 
-  int vertexCount = 0;
+  int vertex_count = 0;
   int32_t* index = indices.data();
   for (const KIV_FRect& rect : rects) {
-    for (const int32_t corner : renderer->rect_index_order) *index++ = vertexCount + corner;
-    for (const KIV_FPoint& corner : kiv::render::cornersOf(rect)) corners[vertexCount++] = corner;
+    for (const int32_t corner : renderer->rect_index_order) *index++ = vertex_count + corner;
+    for (const KIV_FPoint& corner : kiv::render::cornersOf(rect)) corners[vertex_count++] = corner;
   }
   return KIV_QueueGeometryCommand(renderer, nullptr,
                                   {.positions = {corners.data()},
                                    .colors = {&renderer->draw_color, 0},
-                                   .vertex_count = vertexCount,
+                                   .vertex_count = vertex_count,
                                    .indices = indices.data(),
-                                   .index_count = *indexCount});
+                                   .index_count = *index_count});
 }
 
 bool growPool(Queue& queue, size_t needed) {

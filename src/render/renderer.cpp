@@ -57,9 +57,9 @@ void setUpVSync(KIV_Renderer& renderer, bool wanted) {
   if (wanted) renderer.info.flags |= KIV_RENDERER_PRESENTVSYNC;
 }
 
-bool wantsBatching(bool byDefault) {
+bool wantsBatching(bool by_default) {
   const char* hint = KIV_GetHint("KIV_RENDER_BATCHING");
-  return hint ? KIV_HintValueToBool(hint, true) : byDefault;
+  return hint ? KIV_HintValueToBool(hint, true) : by_default;
 }
 
 KIV_LineMethod hintedLineMethod() {

@@ -35,9 +35,9 @@ bool lists(const KIV_Renderer& renderer, uint32_t format) { return std::ranges::
 
 uint32_t preferredFormat(const KIV_Renderer& renderer) { return renderer.info.texture_formats[0]; }
 
-uint32_t firstRgbFormat(const KIV_Renderer& renderer, bool withAlpha) {
+uint32_t firstRgbFormat(const KIV_Renderer& renderer, bool with_alpha) {
   for (const uint32_t format : formatsOf(renderer)) {
-    if (!kiv::isFourCC(format) && kiv::hasAlpha(format) == withAlpha) return format;
+    if (!kiv::isFourCC(format) && kiv::hasAlpha(format) == with_alpha) return format;
   }
   return preferredFormat(renderer);
 }
@@ -60,20 +60,20 @@ uint32_t formatForSurface(const KIV_Renderer& renderer, KIV_Surface& surface) {
   }
   if (lists(renderer, wish)) return wish;
 
-  KIV_Bool opaquePalette = KIV_TRUE;
-  KIV_Bool paletteHasAlpha = KIV_FALSE;
-  if (own.palette) KIV_DetectPaletteAlpha(own.palette, &opaquePalette, &paletteHasAlpha);
-  return firstRgbFormat(renderer, keyed || own.a_mask != 0 || !opaquePalette);
+  KIV_Bool opaque_palette = KIV_TRUE;
+  KIV_Bool palette_has_alpha = KIV_FALSE;
+  if (own.palette) KIV_DetectPaletteAlpha(own.palette, &opaque_palette, &palette_has_alpha);
+  return firstRgbFormat(renderer, keyed || own.a_mask != 0 || !opaque_palette);
 }
 
 int checkRequest(const KIV_Renderer& renderer, uint32_t format, int w, int h) {
   if (kiv::bytesPerPixel(format) == 0) return kiv::fail("Invalid texture format");
   if (kiv::isIndexed(format) && !lists(renderer, format)) return kiv::fail("Palettized textures are not supported");
   if (w < 1 || h < 1) return kiv::fail("Texture dimensions can't be 0");
-  const int maxW = renderer.info.max_texture_width;
-  const int maxH = renderer.info.max_texture_height;
-  if ((maxW != 0 && w > maxW) || (maxH != 0 && h > maxH)) {
-    return kiv::fail("Texture dimensions are limited to %dx%d", maxW, maxH);
+  const int max_w = renderer.info.max_texture_width;
+  const int max_h = renderer.info.max_texture_height;
+  if ((max_w != 0 && w > max_w) || (max_h != 0 && h > max_h)) {
+    return kiv::fail("Texture dimensions are limited to %dx%d", max_w, max_h);
   }
   return 0;
 }
@@ -106,8 +106,8 @@ void destroyTexture(KIV_Texture* texture) {
   kiv::destroy(texture);
 }
 
-int emulate(KIV_Texture& texture, uint32_t nativeFormat) {
-  texture.native = KIV_CreateTexture(texture.renderer, nativeFormat, texture.access, texture.w, texture.h);
+int emulate(KIV_Texture& texture, uint32_t native_format) {
+  texture.native = KIV_CreateTexture(texture.renderer, native_format, texture.access, texture.w, texture.h);
   if (!texture.native) return kiv::failed();
   // The renderer destroys its textures from the head, and must meet the owner first.
   unlink(texture);
@@ -173,8 +173,8 @@ int callGlOperation(KIV_Texture* texture, Operation KIV_RenderOps::*slot, Argume
 
 int kiv::render::flushIfInUse(KIV_Texture& texture) {
   KIV_Renderer* renderer = texture.renderer;
-  const bool inUse = texture.generation == renderer->queue.generation || renderer->target == &texture;
-  return inUse ? KIV_FlushRenderQueue(renderer) : 0;
+  const bool in_use = texture.generation == renderer->queue.generation || renderer->target == &texture;
+  return in_use ? KIV_FlushRenderQueue(renderer) : 0;
 }
 
 std::optional<int> kiv::render::paddedPitch(uint32_t format, int width) {
@@ -196,9 +196,9 @@ KIV_Texture* KIV_CreateTexture(KIV_Renderer* renderer, uint32_t format, KIV_Text
   texture->renderer = renderer;
   link(*texture);
 
-  const uint32_t nativeFormat = KIV_ClosestTextureFormat(*renderer, format, access);
+  const uint32_t native_format = KIV_ClosestTextureFormat(*renderer, format, access);
   const int result =
-      nativeFormat == format ? renderer->ops.CreateTexture(renderer, texture.get()) : emulate(*texture, nativeFormat);
+      native_format == format ? renderer->ops.CreateTexture(renderer, texture.get()) : emulate(*texture, native_format);
   return result < 0 ? abandon(texture) : texture.release();
 }
 

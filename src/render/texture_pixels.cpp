@@ -53,17 +53,17 @@ int changeInDriver(KIV_Texture* texture, Operation operation, const Arguments&..
 
 // Updates a YUV image where it is kept: in main memory, or else in the driver.
 template <class InMemory, class InDriver, class... Planes>
-int updatePlanes(KIV_Texture* texture, const KIV_Rect* rect, InMemory inMemory, InDriver inDriver, Planes... planes) {
+int updatePlanes(KIV_Texture* texture, const KIV_Rect* rect, InMemory in_memory, InDriver in_driver, Planes... planes) {
   const std::optional<KIV_Rect> part = texture->partInside(rect);
   if (!part) return 0;
-  if (!texture->yuv) return changeInDriver(texture, inDriver, *part, planes...);
-  inMemory(texture->yuv.get(), *part, planes...);
+  if (!texture->yuv) return changeInDriver(texture, in_driver, *part, planes...);
+  in_memory(texture->yuv.get(), *part, planes...);
   return KIV_UpdateNativeTextureYUV(texture);
 }
 
-bool validate(Plane plane, const char* planeName, const char* pitchName) {
+bool validate(Plane plane, const char* plane_name, const char* pitch_name) {
   if (plane.bytes && plane.pitch != 0) return true;
-  kiv::invalidParameter(plane.bytes ? pitchName : planeName);
+  kiv::invalidParameter(plane.bytes ? pitch_name : plane_name);
   return false;
 }
 

@@ -27,7 +27,7 @@ bool wantsOverscan() {
   return mode.starts_with('1') || kiv::equalsIgnoringCase(mode, "overscan");
 }
 
-Fit fitInto(int w, int h, int logicalW, int logicalH, bool integerScale) {
+Fit fitInto(int w, int h, int logical_w, int logical_h, bool integer_scale) {
   constexpr double kSameAspect = 0.0001;
   const auto ratio = [](int a, int b) { return static_cast<float>(a) / static_cast<float>(b); };
   const auto stretched = [](int logical, float scale) { return saturate<int>(std::floor(scale * logical)); };
@@ -36,17 +36,17 @@ Fit fitInto(int w, int h, int logicalW, int logicalH, bool integerScale) {
     return Fit{scale, {margin(w, width), margin(h, height), static_cast<double>(width), static_cast<double>(height)}};
   };
 
-  const float wanted = ratio(logicalW, logicalH);
+  const float wanted = ratio(logical_w, logical_h);
   const float real = ratio(w, h);
-  if (integerScale) {
-    const auto scale = static_cast<float>(std::max(wanted > real ? w / logicalW : h / logicalH, 1));
-    return centered(scale, stretched(logicalW, scale), stretched(logicalH, scale));
+  if (integer_scale) {
+    const auto scale = static_cast<float>(std::max(wanted > real ? w / logical_w : h / logical_h, 1));
+    return centered(scale, stretched(logical_w, scale), stretched(logical_h, scale));
   }
-  const float byWidth = ratio(w, logicalW);
-  const float byHeight = ratio(h, logicalH);
-  if (std::fabs(wanted - real) < kSameAspect) return centered(byWidth, w, h);
-  if ((wanted > real) != wantsOverscan()) return centered(byWidth, w, stretched(logicalH, byWidth));
-  return centered(byHeight, stretched(logicalW, byHeight), h);
+  const float by_width = ratio(w, logical_w);
+  const float by_height = ratio(h, logical_h);
+  if (std::fabs(wanted - real) < kSameAspect) return centered(by_width, w, h);
+  if ((wanted > real) != wantsOverscan()) return centered(by_width, w, stretched(logical_h, by_width));
+  return centered(by_height, stretched(logical_w, by_height), h);
 }
 
 ExactRect toOutput(const KIV_Rect& rect, KIV_FPoint scale) {

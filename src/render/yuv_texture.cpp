@@ -17,9 +17,9 @@ using Image = KIV_SWYUVTexture;
 
 // Sets the pitch and height of every plane; false when a pitch is no int.
 bool layOut(Image& image) {
-  const int chromaW = halved(image.w);
+  const int chroma_w = halved(image.w);
   const bool packed = image.layout == Layout::kPacked;
-  const auto pitch = kiv::checkedMultiply<int>(chromaW, chromaStep(image.layout));
+  const auto pitch = kiv::checkedMultiply<int>(chroma_w, chromaStep(image.layout));
   if (!pitch) return false;
   image.planes[0] = {.pitch = packed ? *pitch : image.w, .rows = image.h};
   if (!packed) image.planes[1] = {.pitch = *pitch, .rows = halved(image.h)};
@@ -45,8 +45,8 @@ void store(const Image::Plane& plane, const KIV_Rect& block, Plane from) {
            std::min(block.w, plane.pitch - block.x), rows);
 }
 
-KIV_Rect chromaBlock(const KIV_Rect& rect, int bytesPerSample) {
-  return {rect.x / 2 * bytesPerSample, rect.y / 2, halved(rect.w) * bytesPerSample, halved(rect.h)};
+KIV_Rect chromaBlock(const KIV_Rect& rect, int bytes_per_sample) {
+  return {rect.x / 2 * bytes_per_sample, rect.y / 2, halved(rect.w) * bytes_per_sample, halved(rect.h)};
 }
 
 int prepareStretch(Image& image, uint32_t format, int w, int h, void* pixels, int pitch) {
@@ -96,23 +96,23 @@ void KIV_SWYUV_Update(Image* image, const KIV_Rect& rect, Plane pixels) {
   }
   store(image->planes[0], rect, pixels);
   const uint8_t* chroma = pixels.bytes + ptrdiff_t{rect.h} * pixels.pitch;
-  const int chromaPitch = halved(pixels.pitch);
+  const int chroma_pitch = halved(pixels.pitch);
   if (image->layout == Layout::kPlanar) {
     const KIV_Rect block = chromaBlock(rect, 1);
-    store(image->planes[1], block, {chroma, chromaPitch});
-    store(image->planes[2], block, {chroma + ptrdiff_t{block.h} * chromaPitch, chromaPitch});
+    store(image->planes[1], block, {chroma, chroma_pitch});
+    store(image->planes[2], block, {chroma + ptrdiff_t{block.h} * chroma_pitch, chroma_pitch});
   } else {
     KIV_Rect block = chromaBlock(rect, 2);
     block.y = halved(rect.y);
-    store(image->planes[1], block, {chroma, kiv::saturate<int>(int64_t{2} * chromaPitch)});
+    store(image->planes[1], block, {chroma, kiv::saturate<int>(int64_t{2} * chroma_pitch)});
   }
 }
 
 void KIV_SWYUV_UpdatePlanar(Image* image, const KIV_Rect& rect, Plane y, Plane u, Plane v) {
-  const bool uFirst = image->format == KIV_PIXELFORMAT_IYUV;
+  const bool u_first = image->format == KIV_PIXELFORMAT_IYUV;
   store(image->planes[0], rect, y);
-  store(image->planes[1], chromaBlock(rect, 1), uFirst ? u : v);
-  store(image->planes[2], chromaBlock(rect, 1), uFirst ? v : u);
+  store(image->planes[1], chromaBlock(rect, 1), u_first ? u : v);
+  store(image->planes[2], chromaBlock(rect, 1), u_first ? v : u);
 }
 
 void KIV_SWYUV_UpdateNV(Image* image, const KIV_Rect& rect, Plane y, Plane uv) {
@@ -131,13 +131,13 @@ int KIV_SWYUV_Lock(Image* image, const KIV_Rect& rect, void** pixels, int* pitch
 }
 
 int KIV_SWYUV_CopyToRGB(Image* image, const KIV_Rect& source, uint32_t format, int w, int h, void* pixels, int pitch) {
-  const auto convertInto = [&](void* to, int toPitch) {
+  const auto convert_into = [&](void* to, int to_pitch) {
     const Image::Plane& first = image->planes[0];
-    return KIV_ConvertPixels(image->w, image->h, image->format, first.bytes, first.pitch, format, to, toPitch);
+    return KIV_ConvertPixels(image->w, image->h, image->format, first.bytes, first.pitch, format, to, to_pitch);
   };
-  if (isWhole(*image, source) && w == image->w && h == image->h) return convertInto(pixels, pitch);
+  if (isWhole(*image, source) && w == image->w && h == image->h) return convert_into(pixels, pitch);
 
   if (prepareStretch(*image, format, w, h, pixels, pitch) < 0) return kiv::failed();
-  if (convertInto(image->stretch->pixels, image->stretch->pitch) < 0) return kiv::failed();
+  if (convert_into(image->stretch->pixels, image->stretch->pitch) < 0) return kiv::failed();
   return KIV_SoftStretch(image->stretch.get(), &source, image->display.get(), nullptr);
 }

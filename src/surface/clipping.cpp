@@ -24,8 +24,8 @@ bool clipUnscaled(const KIV_Surface& src, KIV_Rect& from, const KIV_Surface& dst
 // One axis of a scaled blit. Whatever is cut off one side's range is cut off the other's in proportion.
 class ScaledAxis {
  public:
-  ScaledAxis(double srcStart, double srcSize, double dstStart, double dstSize)
-      : scale_(dstSize / srcSize), src_{srcStart, srcStart + srcSize}, dst_{dstStart, dstStart + dstSize} {}
+  ScaledAxis(double src_start, double src_size, double dst_start, double dst_size)
+      : scale_(dst_size / src_size), src_{src_start, src_start + src_size}, dst_{dst_start, dst_start + dst_size} {}
 
   void clipSource(double size) {
     if (src_.begin < 0) dst_.begin -= std::exchange(src_.begin, 0) * scale_;

@@ -42,17 +42,17 @@ class TemporarySurface {
   KIV_Surface surface_{};
 };
 
-int checkBlocks(const void* src, int srcPitch, const void* dst, int dstPitch) {
+int checkBlocks(const void* src, int src_pitch, const void* dst, int dst_pitch) {
   if (!src) return invalidParameter("src");
-  if (srcPitch == 0) return invalidParameter("src_pitch");
+  if (src_pitch == 0) return invalidParameter("src_pitch");
   if (!dst) return invalidParameter("dst");
-  return dstPitch == 0 ? invalidParameter("dst_pitch") : 0;
+  return dst_pitch == 0 ? invalidParameter("dst_pitch") : 0;
 }
 
 template <class Action>
-void forEachRowPair(int height, const void* src, int srcPitch, void* dst, int dstPitch, Action action) {
+void forEachRowPair(int height, const void* src, int src_pitch, void* dst, int dst_pitch, Action action) {
   for (ptrdiff_t y = 0; y < height; ++y) {
-    action(static_cast<const uint8_t*>(src) + y * srcPitch, static_cast<uint8_t*>(dst) + y * dstPitch);
+    action(static_cast<const uint8_t*>(src) + y * src_pitch, static_cast<uint8_t*>(dst) + y * dst_pitch);
   }
 }
 

@@ -30,8 +30,8 @@ class Conversion {
   Conversion(KIV_Surface& source, const KIV_PixelFormat& target)
       : source_(source), target_(target), palette_(paletteOf(*source.format)), flags_(source.map->info.flags) {
     const uint32_t key = source.map->info.color_key;
-    const bool beyondPalette = palette_ && key >= static_cast<uint32_t>(palette_->color_count);
-    if ((flags_ & KIV_COPY_COLORKEY) && !beyondPalette) key_ = key;
+    const bool beyond_palette = palette_ && key >= static_cast<uint32_t>(palette_->color_count);
+    if ((flags_ & KIV_COPY_COLORKEY) && !beyond_palette) key_ = key;
   }
 
   SurfacePtr run() {
@@ -42,8 +42,8 @@ class Conversion {
     if (key_ && carryKeyOver(*key_) < 0) return failed();
 
     KIV_SetClipRect(copy_.get(), &source_.clip_rect);
-    const bool hasAlpha = target_.a_mask && (source_.format->a_mask || palette_gave_alpha_);
-    if (hasAlpha || (flags_ & KIV_COPY_MODULATE_ALPHA)) KIV_SetSurfaceBlendMode(copy_.get(), KIV_BLENDMODE_BLEND);
+    const bool has_alpha = target_.a_mask && (source_.format->a_mask || palette_gave_alpha_);
+    if (has_alpha || (flags_ & KIV_COPY_MODULATE_ALPHA)) KIV_SetSurfaceBlendMode(copy_.get(), KIV_BLENDMODE_BLEND);
     return std::move(copy_);
   }
 
@@ -70,22 +70,23 @@ class Conversion {
     if (!palette_) return blitPlainly();
 
     KIV_Bool opaque = KIV_TRUE;
-    KIV_Bool hasAlphaChannel = KIV_TRUE;
-    if (target_.a_mask) KIV_DetectPaletteAlpha(palette_, &opaque, &hasAlphaChannel);
-    if (!hasAlphaChannel) setEveryAlpha(*palette_, kOpaque);
-    KIV_Color* keyEntry = key_ && !paletteOf(target_) ? &palette_->colors[*key_] : nullptr;
-    const uint8_t keyAlpha = keyEntry ? std::exchange(keyEntry->a, 0) : 0;
+    KIV_Bool has_alpha_channel = KIV_TRUE;
+    if (target_.a_mask) KIV_DetectPaletteAlpha(palette_, &opaque, &has_alpha_channel);
+    if (!has_alpha_channel) setEveryAlpha(*palette_, kOpaque);
+    KIV_Color* key_entry = key_ && !paletteOf(target_) ? &palette_->colors[*key_] : nullptr;
+    const uint8_t key_alpha = key_entry ? std::exchange(key_entry->a, 0) : 0;
     const ScopeExit restore([&] {
-      if (keyEntry) keyEntry->a = keyAlpha;
-      if (!hasAlphaChannel) setEveryAlpha(*palette_, 0);
+      if (key_entry) key_entry->a = key_alpha;
+      if (!has_alpha_channel) setEveryAlpha(*palette_, 0);
     });
-    palette_gave_alpha_ = !opaque || keyEntry;
+    palette_gave_alpha_ = !opaque || key_entry;
     return blitPlainly();
   }
 
   int carryKeyOver(uint32_t key) {
-    const KIV_Palette* targetPalette = paletteOf(target_);
-    if (palette_ && targetPalette && startsWith(*targetPalette, *palette_)) return KIV_SetColorKey(copy_.get(), 1, key);
+    const KIV_Palette* target_palette = paletteOf(target_);
+    if (palette_ && target_palette && startsWith(*target_palette, *palette_))
+      return KIV_SetColorKey(copy_.get(), 1, key);
     if (palette_ && target_.a_mask) return 0;  // The key's entry was copied with alpha 0.
 
     const std::optional<uint32_t> converted = convertPixel(key);

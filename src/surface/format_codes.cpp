@@ -81,20 +81,20 @@ std::optional<ChannelMasks> masksOf(KIV_PixelFormatEnum code) {
 
 // The format of a depth whose masks need not be looked at any further, or 0.
 KIV_PixelFormatEnum formatByRedMask(int bpp, uint32_t red) {
-  const auto byDefault = [&](KIV_PixelFormatEnum code) { return red == 0 ? code : 0; };
+  const auto by_default = [&](KIV_PixelFormatEnum code) { return red == 0 ? code : 0; };
   switch (bpp) {
     case 1: return KIV_PIXELFORMAT_INDEX1MSB;
     case 2: return KIV_PIXELFORMAT_INDEX2MSB;
     case 4: return KIV_PIXELFORMAT_INDEX4MSB;
-    case 8: return byDefault(KIV_PIXELFORMAT_INDEX8);
-    case 12: return byDefault(KIV_PIXELFORMAT_RGB444);
-    case 15: return byDefault(KIV_PIXELFORMAT_RGB555);
-    case 16: return byDefault(KIV_PIXELFORMAT_RGB565);
+    case 8: return by_default(KIV_PIXELFORMAT_INDEX8);
+    case 12: return by_default(KIV_PIXELFORMAT_RGB444);
+    case 15: return by_default(KIV_PIXELFORMAT_RGB555);
+    case 16: return by_default(KIV_PIXELFORMAT_RGB565);
     case 24:
       if (red == kRgb24Masks.r) return KIV_PIXELFORMAT_RGB24;
       if (red == kBgr24Masks.r) return KIV_PIXELFORMAT_BGR24;
-      return byDefault(KIV_PIXELFORMAT_BGR24);
-    case 32: return byDefault(KIV_PIXELFORMAT_RGB888);
+      return by_default(KIV_PIXELFORMAT_BGR24);
+    case 32: return by_default(KIV_PIXELFORMAT_RGB888);
     default: return KIV_PIXELFORMAT_UNKNOWN;
   }
 }
@@ -113,8 +113,8 @@ KIV_PixelFormatEnum packedFormatByMasks(int bpp, const ChannelMasks& masks) {
 bool hasConsistentSize(KIV_PixelFormatEnum code) {
   const int bits = reportedBits(code);
   if (isIndexed(code) && bits != 8) return bits == 1 || bits == 2 || bits == 4;
-  const int bytesInPitch = bitsPerPixel(code) < 8 ? 0 : bytesPerPixel(code);
-  return (bits + 7) / 8 <= bytesInPitch;
+  const int bytes_in_pitch = bitsPerPixel(code) < 8 ? 0 : bytesPerPixel(code);
+  return (bits + 7) / 8 <= bytes_in_pitch;
 }
 
 }  // namespace kiv

@@ -28,11 +28,11 @@ void KIV_FreePalette(KIV_Palette* palette) {
 
 int KIV_SetPaletteColors(KIV_Palette* palette, const KIV_Color* colors, int first, int ncolors) {
   if (!palette) return -1;
-  const bool startsInside = first >= 0 && first <= palette->color_count;
-  const int copied = startsInside && colors ? std::clamp(ncolors, 0, palette->color_count - first) : 0;
+  const bool starts_inside = first >= 0 && first <= palette->color_count;
+  const int copied = starts_inside && colors ? std::clamp(ncolors, 0, palette->color_count - first) : 0;
   if (copied > 0) std::memmove(palette->colors + first, colors, copied * sizeof(KIV_Color));
   if (++palette->version == 0) palette->version = 1;
-  return startsInside && copied == ncolors ? 0 : -1;
+  return starts_inside && copied == ncolors ? 0 : -1;
 }
 
 uint8_t KIV_FindNearestPaletteIndex(const KIV_Palette* palette, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -59,11 +59,11 @@ void KIV_FillColorCubePalette(KIV_Color* colors, int bpp) {
 }
 
 void KIV_DetectPaletteAlpha(const KIV_Palette* palette, KIV_Bool* is_opaque, KIV_Bool* has_alpha_channel) {
-  const auto everyAlphaIs = [&](uint8_t alpha) {
+  const auto every_alpha_is = [&](uint8_t alpha) {
     return std::ranges::all_of(kiv::colorsOf(*palette), [&](KIV_Color color) { return color.a == alpha; });
   };
-  const bool solid = everyAlphaIs(255);
-  const bool unused = !solid && everyAlphaIs(0);
+  const bool solid = every_alpha_is(255);
+  const bool unused = !solid && every_alpha_is(0);
   *is_opaque = solid || unused;
   *has_alpha_channel = !unused;
 }

@@ -18,8 +18,8 @@ bool needsNoBlit(const KIV_Surface& src, KIV_PixelFormatEnum code, const KIV_Sur
 
 // A copy of `from` that can be filtered, with the colour key applied but nothing else.
 SurfacePtr filterableCopy(KIV_Surface& src, KIV_Rect from, const KIV_PixelFormat& target) {
-  const bool targetServes = isFilterable(target) && (target.a_mask || !src.format->a_mask);
-  SurfacePtr copy = makeSurface(from.w, from.h, targetServes ? target.format : uint32_t{KIV_PIXELFORMAT_ARGB8888});
+  const bool target_serves = isFilterable(target) && (target.a_mask || !src.format->a_mask);
+  SurfacePtr copy = makeSurface(from.w, from.h, target_serves ? target.format : uint32_t{KIV_PIXELFORMAT_ARGB8888});
   if (!copy) return failed();
   const blit::SuspendedSettings plain(*src.map, KIV_COPY_NEAREST | KIV_COPY_COLORKEY);
   KIV_Rect to = boundsOf(*copy);

@@ -48,10 +48,10 @@ int KIV_SoftStretchWithMode(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surfa
   if (kiv::checkScalable(from, to) < 0) return kiv::failed();
   if (kiv::isEmpty(from)) return 0;
 
-  const kiv::PixelAccess dstAccess(*dst);
-  if (!dstAccess) return kiv::fail("Unable to lock destination surface");
-  const kiv::PixelAccess srcAccess(*src);
-  if (!srcAccess) return kiv::fail("Unable to lock source surface");
+  const kiv::PixelAccess dst_access(*dst);
+  if (!dst_access) return kiv::fail("Unable to lock destination surface");
+  const kiv::PixelAccess src_access(*src);
+  if (!src_access) return kiv::fail("Unable to lock source surface");
   KIV_BlitInfo info;
   if (kiv::blit::describeBlocks(info, *src, from, *dst, to) < 0) return kiv::failed();
   (linear ? KIV_StretchLinear : KIV_StretchNearest)(&info);

@@ -26,8 +26,8 @@ struct Tap {
 // Maps the pixel centres of one axis into the source, in 16.16 fixed point.
 class KIV_StretchScalerSetup {
  public:
-  KIV_StretchScalerSetup(int srcCount, int dstCount)
-      : last_(srcCount - 1), step_((int64_t{srcCount} << 16) / dstCount), start_((step_ + 1) / 2 - 0x8000) {}
+  KIV_StretchScalerSetup(int src_count, int dst_count)
+      : last_(src_count - 1), step_((int64_t{src_count} << 16) / dst_count), start_((step_ + 1) / 2 - 0x8000) {}
 
   // Beyond the outermost source centres, the edge pixel counts alone.
   Tap tapOf(int position) const {
@@ -90,8 +90,8 @@ KIV_VECTORIZED void filterAcross(const uint8_t* __restrict row, const Columns& _
 // fraction of at most one half, and so only the upper half of a 16-bit product.
 KIV_VECTORIZED void mixDown(const FilteredRow& above, const FilteredRow& below, uint32_t weight, int count,
                             uint8_t* __restrict to) {
-  const bool fromBelow = weight >= kFullWeight / 2;
-  const FilteredRow& near = fromBelow ? below : above;
+  const bool from_below = weight >= kFullWeight / 2;
+  const FilteredRow& near = from_below ? below : above;
   const auto fraction = static_cast<int16_t>(weight << (16 - kWeightBits));
   for (ptrdiff_t at = 0; at < ptrdiff_t{count} * kPixelBytes; at += 2) {
     const auto mix = [&](uint32_t(FilteredRow::*half)[kStripWidth]) {

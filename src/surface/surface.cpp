@@ -87,10 +87,10 @@ bool checkUnlocked(const KIV_Surface& src, const KIV_Surface& dst) {
 }  // namespace kiv
 
 size_t KIV_ComputeSurfacePitch(KIV_PixelFormatEnum code, size_t width, bool minimal) {
-  const bool wholeBytes = kiv::isFourCC(code) || kiv::bitsPerPixel(code) >= 8;
-  const auto length = kiv::checkedMultiply(width, wholeBytes ? kiv::bytesPerPixel(code) : kiv::bitsPerPixel(code));
+  const bool whole_bytes = kiv::isFourCC(code) || kiv::bitsPerPixel(code) >= 8;
+  const auto length = kiv::checkedMultiply(width, whole_bytes ? kiv::bytesPerPixel(code) : kiv::bitsPerPixel(code));
   if (!length) return SIZE_MAX;
-  const size_t bytes = wholeBytes ? *length : kiv::divideRoundingUp(*length, 8);
+  const size_t bytes = whole_bytes ? *length : kiv::divideRoundingUp(*length, 8);
   if (minimal) return bytes;
   return kiv::checkedMultiply(kiv::divideRoundingUp(bytes, kiv::kRowAlignment), kiv::kRowAlignment).value_or(SIZE_MAX);
 }

@@ -131,15 +131,15 @@ int KIV_DisplayIndexForRect(int x, int y, int w, int h) {
 
   const KIV_Point center = {kiv::saturate<int>(int64_t{x} + w / 2), kiv::saturate<int>(int64_t{y} + h / 2)};
   int nearest = 0;
-  auto nearestDistance = ~SquaredDistance{0};
+  auto nearest_distance = ~SquaredDistance{0};
   for (int i = 0; i < device->displays.count(); ++i) {
     const KIV_Rect bounds = boundsOf(device->displays[i]);
     const SquaredDistance distance =
         squaredDistanceToSpan(center.x, bounds.x, bounds.w) + squaredDistanceToSpan(center.y, bounds.y, bounds.h);
     if (distance == 0 && bounds.w > 0 && bounds.h > 0) return i;
-    if (distance < nearestDistance) {
+    if (distance < nearest_distance) {
       nearest = i;
-      nearestDistance = distance;
+      nearest_distance = distance;
     }
   }
   return nearest;

@@ -49,8 +49,8 @@ EglAttributes configAttributes(KIV_VideoDevice* device, bool refuse_slow) {
 int64_t surplusBits(const KIV_EGLData& egl, EGLConfig config, const EglAttributes& wanted) {
   int64_t surplus = 0;
   for (const EGLint* pair = wanted.get(); pair[0] != EGL_NONE; pair += 2) {
-    const bool isBitCount = pair[0] >= EGL_ALPHA_SIZE && pair[0] <= EGL_STENCIL_SIZE;
-    if (isBitCount && pair[1] != EGL_DONT_CARE) surplus += int64_t{egl.attributeOf(config, pair[0])} - pair[1];
+    const bool is_bit_count = pair[0] >= EGL_ALPHA_SIZE && pair[0] <= EGL_STENCIL_SIZE;
+    if (is_bit_count && pair[1] != EGL_DONT_CARE) surplus += int64_t{egl.attributeOf(config, pair[0])} - pair[1];
   }
   return surplus;
 }
@@ -82,14 +82,14 @@ int KIV_EGL_TryChooseConfig(KIV_VideoDevice* device, bool refuse_slow) {
   if (!egl.eglChooseConfig(egl.display, attributes.get(), configs, kMaxConfigs, &count) || count < 1) return -1;
 
   Best best;
-  Best bestTrueColor;
+  Best best_true_color;
   for (EGLConfig config : std::span(configs, std::min(count, kMaxConfigs))) {
     const Best candidate = {config, surplusBits(egl, config, attributes)};
     best.consider(candidate);
-    if (isTrueColor(egl, config)) bestTrueColor.consider(candidate);
+    if (isTrueColor(egl, config)) best_true_color.consider(candidate);
   }
   const bool modest = int64_t{wanted.red_size} + wanted.green_size + wanted.blue_size <= kModestColorBits;
-  egl.config = modest && bestTrueColor.config ? bestTrueColor.config : best.config;
+  egl.config = modest && best_true_color.config ? best_true_color.config : best.config;
   return 0;
 }
 

@@ -13,17 +13,17 @@ bool displayHas(KIV_VideoDevice* device, const char* extension) {
 int describeContext(KIV_VideoDevice* device, EglAttributes& list) {
   const KIV_GLConfig& wanted = device->gl_config;
   const bool es = wanted.profile_mask == KIV_GLPROFILE_ES;
-  const bool desktopProfile = wanted.profile_mask & ~KIV_GLPROFILE_ES;
+  const bool desktop_profile = wanted.profile_mask & ~KIV_GLPROFILE_ES;
 
   // Plain EGL can ask for no more than the major version of ES.
-  const bool needsFullVersion = wanted.major_version >= 3 && !(es && wanted.minor_version == 0);
-  if (needsFullVersion || wanted.context_flags || desktopProfile) {
+  const bool needs_full_version = wanted.major_version >= 3 && !(es && wanted.minor_version == 0);
+  if (needs_full_version || wanted.context_flags || desktop_profile) {
     if (!displayHas(device, "EGL_KHR_create_context")) {
       return kiv::fail("Could not create EGL context (context attributes are not supported)");
     }
     list.add(EGL_CONTEXT_MAJOR_VERSION_KHR, wanted.major_version);
     list.add(EGL_CONTEXT_MINOR_VERSION_KHR, wanted.minor_version);
-    if (desktopProfile) list.add(EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR, wanted.profile_mask);
+    if (desktop_profile) list.add(EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR, wanted.profile_mask);
     list.addUnlessZero(EGL_CONTEXT_FLAGS_KHR, wanted.context_flags);
   } else if (es) {
     list.add(EGL_CONTEXT_CLIENT_VERSION, std::max(wanted.major_version, 1));

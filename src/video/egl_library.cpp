@@ -197,22 +197,22 @@ void KIV_EGL_ParseVersion(KIV_VideoDevice* device) {
 bool KIV_EGL_HasExtension(KIV_VideoDevice* device, KIV_EGLExtensionKind kind, const char* name) {
   const KIV_EGLData* egl = device->egl_data;
   if (!egl || !name || !*name) return false;
-  const bool ofDisplay = kind == KIV_EGLExtensionKind::Display;
+  const bool of_display = kind == KIV_EGLExtensionKind::Display;
 
   // A variable of the extension's name hides it: bit 0 as a display extension, bit 1 as a client extension.
   const char* hidden = KIV_getenv(name);
-  if (hidden && (KIV_atoi(hidden) & (ofDisplay ? 1 : 2))) return false;
-  return listsExtension(egl->eglQueryString(ofDisplay ? egl->display : EGL_NO_DISPLAY, EGL_EXTENSIONS), name);
+  if (hidden && (KIV_atoi(hidden) & (of_display ? 1 : 2))) return false;
+  return listsExtension(egl->eglQueryString(of_display ? egl->display : EGL_NO_DISPLAY, EGL_EXTENSIONS), name);
 }
 
 void* KIV_EGL_GetProcAddress(KIV_VideoDevice* device, const char* name) {
   const KIV_EGLData* egl = device->egl_data;
   if (!egl) return nullptr;
-  const auto fromEgl = [&] { return reinterpret_cast<void*>(egl->eglGetProcAddress(name)); };
-  const auto fromLibrary = [&] { return KIV_LoadFunction(egl->gl_library, name); };
+  const auto from_egl = [&] { return reinterpret_cast<void*>(egl->eglGetProcAddress(name)); };
+  const auto from_library = [&] { return KIV_LoadFunction(egl->gl_library, name); };
 
   // Before 1.5, eglGetProcAddress is only good for extensions, and may give anything for a core function.
-  const bool eglFirst = egl->isAtLeast15();
-  if (void* function = eglFirst ? fromEgl() : fromLibrary()) return function;
-  return eglFirst ? fromLibrary() : fromEgl();
+  const bool egl_first = egl->isAtLeast15();
+  if (void* function = egl_first ? from_egl() : from_library()) return function;
+  return egl_first ? from_library() : from_egl();
 }

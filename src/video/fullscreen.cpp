@@ -30,13 +30,13 @@ Claim findClaim(KIV_VideoDisplay& display, const KIV_Window& changing, bool full
 
 int takeDisplay(KIV_VideoDisplay& display, KIV_Window* window, const KIV_DisplayMode& mode) {
   KIV_VideoDevice* device = display.device;
-  const bool keepsSize = window->w == mode.w && window->h == mode.h;
+  const bool keeps_size = window->w == mode.w && window->h == mode.h;
   if (KIV_ApplyDisplayMode(&display, window->has(KIV_WINDOW_FULLSCREEN_DESKTOP) ? nullptr : &mode) < 0) return -1;
   callDriver(device, &KIV_VideoDevice::SetWindowFullscreen, window, &display, true);
   display.fullscreen_window = window;
 
   // On Android the window's size is its surface's, which the activity reports when it has changed.
-  if (keepsSize) {
+  if (keeps_size) {
     KIV_OnWindowResized(window);
   } else if (kiv::viewOf(device->name) != "Android") {
     KIV_PostWindowEvent(window, KIV_WINDOWEVENT_RESIZED, mode.w, mode.h);
@@ -76,8 +76,8 @@ int KIV_UpdateFullscreenState(KIV_Window* window, bool fullscreen) {
   if (fullscreen && holder && holder != window) KIV_MinimizeWindow(holder);
 
   const bool holds = display->fullscreen_window == window;
-  const bool bitsChanged = (window->flags ^ window->last_fullscreen_flags) & kFullscreenBits;
-  if (holds == fullscreen && !bitsChanged) return 0;
+  const bool bits_changed = (window->flags ^ window->last_fullscreen_flags) & kFullscreenBits;
+  if (holds == fullscreen && !bits_changed) return 0;
 
   if (!holds && !fullscreen) {
     callDriver(device, &KIV_VideoDevice::SetWindowFullscreen, window, display, false);

@@ -64,11 +64,11 @@ bool isProfile(int value) {
 }
 
 int askContext(GLenum query, int& value) {
-  const auto getInteger = KIV_GL_FUNCTION(glGetIntegerv);
-  const auto getError = getInteger ? KIV_GL_FUNCTION(glGetError) : nullptr;
-  if (!getError) return -1;
-  getInteger(query, &value);
-  switch (const GLenum error = getError()) {
+  const auto get_integer = KIV_GL_FUNCTION(glGetIntegerv);
+  const auto get_error = get_integer ? KIV_GL_FUNCTION(glGetError) : nullptr;
+  if (!get_error) return -1;
+  get_integer(query, &value);
+  switch (const GLenum error = get_error()) {
     case GL_NO_ERROR: return 0;
     case GL_INVALID_ENUM: return kiv::fail("OpenGL error: GL_INVALID_ENUM");
     case GL_INVALID_VALUE: return kiv::fail("OpenGL error: GL_INVALID_VALUE");

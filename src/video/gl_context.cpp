@@ -37,13 +37,13 @@ const char* asText(const GLubyte* bytes) { return reinterpret_cast<const char*>(
 
 // Desktop GL lists its extensions one by one from version 3 on.
 bool isIndexedExtension(std::string_view name) {
-  const auto getString = KIV_GL_FUNCTION(glGetStringi);
-  const auto getInteger = KIV_GL_FUNCTION(glGetIntegerv);
-  if (!getString || !getInteger) return false;
+  const auto get_string = KIV_GL_FUNCTION(glGetStringi);
+  const auto get_integer = KIV_GL_FUNCTION(glGetIntegerv);
+  if (!get_string || !get_integer) return false;
   GLint count = 0;
-  getInteger(GL_NUM_EXTENSIONS, &count);
+  get_integer(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) {
-    if (kiv::viewOf(asText(getString(GL_EXTENSIONS, i))) == name) return true;
+    if (kiv::viewOf(asText(get_string(GL_EXTENSIONS, i))) == name) return true;
   }
   return false;
 }
@@ -67,12 +67,12 @@ void* KIV_GL_GetProcAddress(const char* name) {
 KIV_Bool KIV_GL_ExtensionSupported(const char* name) {
   if (!name || !*name || kiv::contains(name, " ")) return KIV_FALSE;
   if (kiv::viewOf(KIV_getenv(name)).starts_with('0')) return KIV_FALSE;
-  const auto getString = KIV_GL_FUNCTION(glGetString);
-  if (!getString) return KIV_FALSE;
+  const auto get_string = KIV_GL_FUNCTION(glGetString);
+  if (!get_string) return KIV_FALSE;
 
-  const char* version = asText(getString(GL_VERSION));  // That of ES begins with words, and so counts as 0.
+  const char* version = asText(get_string(GL_VERSION));  // That of ES begins with words, and so counts as 0.
   if (version && KIV_atoi(version) >= 3) return isIndexedExtension(name);
-  return listsExtension(asText(getString(GL_EXTENSIONS)), name);
+  return listsExtension(asText(get_string(GL_EXTENSIONS)), name);
 }
 
 KIV_GLContext KIV_GL_CreateContext(KIV_Window* window) {

@@ -73,11 +73,11 @@ int showMessageBox(DriverTable drivers, const KIV_MessageBoxData* data, int* but
   KIV_MessageBoxData box = *data;
   if (!box.title) box.title = "";
   if (!box.message) box.message = "";
-  int unwantedId = 0;
+  int unwanted_id = 0;
 
   const ModalScope modal;
   KIV_ClearError();
-  if (showSomewhere(drivers, box, button_id ? *button_id : unwantedId)) return 0;
+  if (showSomewhere(drivers, box, button_id ? *button_id : unwanted_id)) return 0;
   return *KIV_GetError() ? failed() : fail("No message system available");
 }
 

@@ -22,9 +22,9 @@ bool shouldMinimizeOnFocusLoss(const KIV_Window& window) {
   if (!window.has(KIV_WINDOW_FULLSCREEN) || window.is_destroying) return false;
   if (!Android_JNI_ShouldMinimizeOnFocusLoss()) return false;
   const kiv::HintValue hint("KIV_VIDEO_MINIMIZE_ON_FOCUS_LOSS");
-  const bool hasOwnMode = !window.has(KIV_WINDOW_FULLSCREEN_DESKTOP);
-  if (kiv::equalsIgnoringCase(kiv::viewOf(hint.get()), "auto")) return hasOwnMode;
-  return KIV_HintValueToBool(hint.get(), hasOwnMode);
+  const bool has_own_mode = !window.has(KIV_WINDOW_FULLSCREEN_DESKTOP);
+  if (kiv::equalsIgnoringCase(kiv::viewOf(hint.get()), "auto")) return has_own_mode;
+  return KIV_HintValueToBool(hint.get(), has_own_mode);
 }
 
 }  // namespace

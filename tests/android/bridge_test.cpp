@@ -9,10 +9,10 @@
 #include "base/support/string.h"
 
 // Every test program makes the library ready at its start, so the bridge's own call shows only to the linker.
-static std::atomic<int> readyCalls = 0;
+static std::atomic<int> ready_calls = 0;
 extern "C" void __real_KIV_SetMainReady();
 extern "C" void __wrap_KIV_SetMainReady() {
-  ++readyCalls;
+  ++ready_calls;
   __real_KIV_SetMainReady();
 }
 
@@ -75,12 +75,12 @@ TEST_F(Bridge, RunsTheApplicationFromStartToQuit) {
 
 TEST_F(Bridge, IsReadyOnceAllThreeClassesAreSetUpInAnyOrder) {
   JNIEnv* env = javaEnv();
-  readyCalls = 0;
+  ready_calls = 0;
   KIV_NATIVE(KIVControllerManager, nativeSetupJNI)(env, findJavaClass("KIVControllerManager"));
   setUpActivityAs("KIVActivity");
-  EXPECT_EQ(readyCalls, 0);
+  EXPECT_EQ(ready_calls, 0);
   KIV_NATIVE(KIVAudioManager, nativeSetupJNI)(env, findJavaClass("KIVAudioManager"));
-  EXPECT_EQ(readyCalls, 1);
+  EXPECT_EQ(ready_calls, 1);
 }
 
 TEST_F(Bridge, AsksAgainWhenTheApplicationCouldNotYetHearTheRequestToQuit) {
@@ -158,8 +158,8 @@ TEST_F(Bridge, TheLockWaitsUntilEveryPauseHasItsResume) {
 TEST_F(Bridge, LogsClassesWhoseNativesCannotBeRegistered) {
   // Every class turns out to be one without natives.
   JNINativeInterface_ functions = *javaEnv()->functions;
-  static const auto findClass = functions.FindClass;
-  functions.FindClass = [](JNIEnv* env, const char*) { return findClass(env, "java/lang/Object"); };
+  static const auto find_class = functions.FindClass;
+  functions.FindClass = [](JNIEnv* env, const char*) { return find_class(env, "java/lang/Object"); };
   const JNINativeInterface_* original = std::exchange(javaEnv()->functions, &functions);
   JavaVM* vm = nullptr;
   javaEnv()->GetJavaVM(&vm);
@@ -173,22 +173,22 @@ TEST_F(Bridge, LogsClassesWhoseNativesCannotBeRegistered) {
 }
 
 TEST_F(Bridge, ConvertsBetweenUtf16AndStandardUtf8) {
-  const auto unitsOf = [](const char* utf8) {
+  const auto units_of = [](const char* utf8) {
     jstring string = jni::toJava(javaEnv(), utf8);
     std::u16string units(javaEnv()->GetStringLength(string), u'\0');
     javaEnv()->GetStringRegion(string, 0, units.size(), reinterpret_cast<jchar*>(units.data()));
     return units;
   };
-  const auto bytesOf = [](std::u16string_view units) {
+  const auto bytes_of = [](std::u16string_view units) {
     jstring string = javaEnv()->NewString(reinterpret_cast<const jchar*>(units.data()), units.size());
     return std::string(jni::toUtf8(javaEnv(), string).view());
   };
-  EXPECT_EQ(unitsOf(""), u"");
-  EXPECT_EQ(unitsOf("a\u00E9\u20AC\U0001F600"), u"a\u00E9\u20AC\U0001F600");
-  EXPECT_EQ(unitsOf("\xC0\x80|\xED\xA0\xBD|\xFF|\xF0z"), u"\uFFFD|\uFFFD|\uFFFD|\uFFFDz");
-  EXPECT_EQ(bytesOf(u""), "");
-  EXPECT_EQ(bytesOf(u"a\u00E9\u20AC\U0001F600"), "a\u00E9\u20AC\U0001F600");
-  EXPECT_EQ(bytesOf(u"\xD83Dx\xDE00y\xD83D"), "\uFFFDx\uFFFDy\uFFFD");
+  EXPECT_EQ(units_of(""), u"");
+  EXPECT_EQ(units_of("a\u00E9\u20AC\U0001F600"), u"a\u00E9\u20AC\U0001F600");
+  EXPECT_EQ(units_of("\xC0\x80|\xED\xA0\xBD|\xFF|\xF0z"), u"\uFFFD|\uFFFD|\uFFFD|\uFFFDz");
+  EXPECT_EQ(bytes_of(u""), "");
+  EXPECT_EQ(bytes_of(u"a\u00E9\u20AC\U0001F600"), "a\u00E9\u20AC\U0001F600");
+  EXPECT_EQ(bytes_of(u"\xD83Dx\xDE00y\xD83D"), "\uFFFDx\uFFFDy\uFFFD");
   EXPECT_EQ(jni::toJava(javaEnv(), nullptr), nullptr);
   EXPECT_FALSE(jni::toUtf8(javaEnv(), nullptr));
 }

@@ -145,7 +145,7 @@ TEST_F(Input, TheSoftKeyboardTypesAndCorrects) {
 TEST_F(Input, TheSoftKeyboardComesAndGoes) {
   runWithWindow(0, [](KIV_Window* window) {
     const auto shown = [&] { return java("Task.settle"), KIV_IsScreenKeyboardShown(window); };
-    const auto visitBackground = [] {
+    const auto visit_background = [] {
       eventsDuring([] {
         java("Task.stop");
         java("Task.resume");
@@ -161,12 +161,12 @@ TEST_F(Input, TheSoftKeyboardComesAndGoes) {
 
     field.y = 50;
     KIV_SetTextInputRect(&field);
-    visitBackground();
+    visit_background();
     EXPECT_THAT(takeJournal(), testing::HasSubstr("keyboard 1 50 30 1"));
 
     java("User.press", kBack);
     EXPECT_FALSE(KIV_IsTextInputActive());
-    visitBackground();
+    visit_background();
     EXPECT_FALSE(shown());
 
     const ScopedHint hides("KIV_RETURN_KEY_HIDES_IME", "1");

@@ -84,21 +84,21 @@ TEST_F(Lifecycle, EveryRendererSurvivesAPauseAndCanBeReplacedAfterAContextLoss) 
     for (int driver = 0; driver < KIV_GetNumRenderDrivers(); ++driver) {
       KIV_Renderer* renderer = KIV_CreateRenderer(window, driver, 0);
       ASSERT_TRUE(renderer) << KIV_GetError();
-      const auto expectToShow = [&](uint8_t red) {
+      const auto expect_to_show = [&](uint8_t red) {
         KIV_SetRenderDrawColor(renderer, red, 0x20, driver, 255);
         KIV_RenderFillRect(renderer, nullptr);
         KIV_RenderPresent(renderer);
         EXPECT_EQ(java<int>("Task.pixel", 0, 0), red << 16 | 0x2000 | driver);
       };
-      expectToShow(0x40);
+      expect_to_show(0x40);
       eventsDuring(visitBackground);
-      expectToShow(0x80);
+      expect_to_show(0x80);
 
       host::loseGlContexts();
       EXPECT_EQ(lifecycleOf(eventsDuring(visitBackground)).back(), KIV_RENDER_DEVICE_RESET);
       KIV_DestroyRenderer(renderer);
       renderer = KIV_CreateRenderer(window, driver, 0);
-      expectToShow(0xC0);
+      expect_to_show(0xC0);
       KIV_DestroyRenderer(renderer);
     }
   });

@@ -104,11 +104,11 @@ TEST_F(AudioDriver, AnUnpluggedDeviceStopsOnceAndMayBeClosedByAWatcher) {
   EXPECT_TRUE(callback_.waitForMore(2));
 
   ASSERT_EQ(open("System audio capture device", true), 3u);
-  const KIV_EventFilter closeIt = [](void*, KIV_Event* event) {
+  const KIV_EventFilter close_it = [](void*, KIV_Event* event) {
     KIV_CloseAudioDevice(event->audio_device.which);
     return 0;
   };
-  KIV_AddEventWatch(closeIt, nullptr);
+  KIV_AddEventWatch(close_it, nullptr);
   KIV_AudioDeviceGone(true, 2);
   EXPECT_FAILS(KIV_GetAudioDeviceStatus(3), KIV_AUDIO_STOPPED, "Invalid audio device ID");
 }

@@ -131,7 +131,7 @@ TEST_F(Wave, DecodesEveryEncoding) {
 
 TEST_F(Wave, WalksTheChunksAsFarAsTheHintsAllow) {
   const string chunks = kMono8 + data("abcd");
-  const auto withRiffLength = [&](int length) { return header("RIFF", length) + "WAVE" + chunks; };
+  const auto with_riff_length = [&](int length) { return header("RIFF", length) + "WAVE" + chunks; };
   expectAll({
       {riff(chunk("LIST", "odd") + kMono8 + kStereo16 + data("ab") + data("cd")), "ab", kVeryStrict},
       {"RIFF", "Could not read RIFF header"},
@@ -141,14 +141,14 @@ TEST_F(Wave, WalksTheChunksAsFarAsTheHintsAllow) {
       {riff(data("ab")), "Missing fmt chunk in WAVE file"},
       {riff(kMono8), "Missing data chunk in WAVE file"},
       {riff(data("ab") + kMono8), "fmt chunk after data chunk in WAVE file"},
-      {withRiffLength(0), "abcd"},
-      {withRiffLength(0), "Missing fmt chunk in WAVE file", {{"RIFF_CHUNK_SIZE", "force"}}},
-      {withRiffLength(0), "Unexpected end of WAVE file", kVeryStrict},
-      {withRiffLength(6), "Missing data chunk in WAVE file"},
-      {withRiffLength(6), "abcd", {{"RIFF_CHUNK_SIZE", "ignore"}}},
-      {withRiffLength(6), "abcd", {{"RIFF_CHUNK_SIZE", "maximum"}}},
-      {withRiffLength(38), "abcd"},
-      {withRiffLength(38), "RIFF size truncates chunk", kVeryStrict},
+      {with_riff_length(0), "abcd"},
+      {with_riff_length(0), "Missing fmt chunk in WAVE file", {{"RIFF_CHUNK_SIZE", "force"}}},
+      {with_riff_length(0), "Unexpected end of WAVE file", kVeryStrict},
+      {with_riff_length(6), "Missing data chunk in WAVE file"},
+      {with_riff_length(6), "abcd", {{"RIFF_CHUNK_SIZE", "ignore"}}},
+      {with_riff_length(6), "abcd", {{"RIFF_CHUNK_SIZE", "maximum"}}},
+      {with_riff_length(38), "abcd"},
+      {with_riff_length(38), "RIFF size truncates chunk", kVeryStrict},
       {cut(riff(chunks + chunk("LIST", "ab")), 1), "abcd", kStrict},
       {cut(riff(chunks + chunk("LIST", "ab")), 1), "RIFF size truncates chunk", kVeryStrict},
   });

@@ -8,9 +8,9 @@ namespace {
 
 std::string heard;
 
-void record(void* label, const char*, const char* oldValue, const char* newValue) {
-  heard += std::string(static_cast<char*>(label)) + ":" + (oldValue ? oldValue : "-") + ">" +
-           (newValue ? newValue : "-") + " ";
+void record(void* label, const char*, const char* old_value, const char* new_value) {
+  heard += std::string(static_cast<char*>(label)) + ":" + (old_value ? old_value : "-") + ">" +
+           (new_value ? new_value : "-") + " ";
 }
 
 std::string takeHeard() { return std::exchange(heard, {}); }

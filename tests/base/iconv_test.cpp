@@ -50,13 +50,13 @@ TEST(Iconv, StopsOnWholeCharactersAndWritesOneMark) {
   char buffer[8];
   const char* in = "ab\xE2\x82";
   char* out = buffer;
-  size_t inLeft = 4;
-  size_t outLeft = 3;
-  EXPECT_EQ(KIV_iconv(converter, &in, nullptr, &out, &outLeft), 0u);
-  EXPECT_EQ(KIV_iconv(converter, &in, &inLeft, &out, &outLeft), KIV_ICONV_FULL);
-  EXPECT_EQ(inLeft, 4u);
-  outLeft = 6;
-  EXPECT_EQ(KIV_iconv(converter, &in, &inLeft, &out, &outLeft), KIV_ICONV_INCOMPLETE);
+  size_t in_left = 4;
+  size_t out_left = 3;
+  EXPECT_EQ(KIV_iconv(converter, &in, nullptr, &out, &out_left), 0u);
+  EXPECT_EQ(KIV_iconv(converter, &in, &in_left, &out, &out_left), KIV_ICONV_FULL);
+  EXPECT_EQ(in_left, 4u);
+  out_left = 6;
+  EXPECT_EQ(KIV_iconv(converter, &in, &in_left, &out, &out_left), KIV_ICONV_INCOMPLETE);
   EXPECT_STREQ(in, "\xE2\x82");
   EXPECT_EQ(std::string(buffer, out), "\xFF\xFE\x61\0b\0"s);
   KIV_iconv_close(converter);
@@ -73,9 +73,9 @@ TEST(Iconv, AnEmptyNameIsTheLocales) {
     char buffer[2];
     const char* in = "é";
     char* out = buffer;
-    size_t inLeft = 2;
-    size_t outLeft = 2;
-    EXPECT_EQ(KIV_iconv(converter, &in, &inLeft, &out, &outLeft), 1u);
+    size_t in_left = 2;
+    size_t out_left = 2;
+    EXPECT_EQ(KIV_iconv(converter, &in, &in_left, &out, &out_left), 1u);
     EXPECT_EQ(std::string(buffer, out), expected);
     KIV_iconv_close(converter);
   }

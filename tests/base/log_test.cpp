@@ -45,20 +45,20 @@ TEST(Log, TheApplicationsPrioritiesBeatTheHint) {
 
 TEST(Log, DeliversWholeMessagesWithoutTheirLineEnd) {
   CapturedLog log;
-  const std::string longText(300, 'x');
-  for (const char* text : {"a\r\n", "b\n\n", "\n", "c\r", longText.c_str()}) KIV_Log("%s", text);
+  const std::string long_text(300, 'x');
+  for (const char* text : {"a\r\n", "b\n\n", "\n", "c\r", long_text.c_str()}) KIV_Log("%s", text);
   KIV_LogDebug(KIV_LOGCATEGORY_APPLICATION, "below the category");
   for (const KIV_LogPriority priority : {0u, 7u, ~0u})
     KIV_LogMessage(KIV_LOGCATEGORY_TEST, priority, "no such priority");
   {
     const FailingAllocation failure(1);
-    KIV_Log("%s", longText.c_str());
+    KIV_Log("%s", long_text.c_str());
   }
-  EXPECT_THAT(log.take(), testing::ElementsAre("a", "b\n", "", "c\r", longText));
+  EXPECT_THAT(log.take(), testing::ElementsAre("a", "b\n", "", "c\r", long_text));
 }
 
 TEST(Log, TheDefaultOutputWritesToAndroidAndStandardError) {
-  const ScopedEnv hostLog("KIV_HOST_LOG", "1");
+  const ScopedEnv host_log("KIV_HOST_LOG", "1");
   KIV_LogSetAllPriority(0);
   testing::internal::CaptureStderr();
   KIV_LogWarn(KIV_LOGCATEGORY_AUDIO, "a");

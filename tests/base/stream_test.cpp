@@ -65,8 +65,8 @@ TEST(FileStream, ReportsWhatItCannotOpenOrStore) {
   EXPECT_FAILS(KIV_RWFromFile(".", "r"), nullptr, "./. is not a regular file or pipe");
   EXPECT_FAILS(KIV_RWFromFile("/no/such", "r"), nullptr, "no asset /no/such");
 
-  const StreamPtr readOnly(KIV_RWFromFile(directory.write("victim", "data").c_str(), "r"));
-  EXPECT_FAILS(KIV_WriteU8(readOnly.get(), 1), 0u, "Error writing to datastream");
+  const StreamPtr read_only(KIV_RWFromFile(directory.write("victim", "data").c_str(), "r"));
+  EXPECT_FAILS(KIV_WriteU8(read_only.get(), 1), 0u, "Error writing to datastream");
   KIV_RWops* full = KIV_RWFromFP(std::fopen("/dev/full", "w"), true);
   KIV_WriteU8(full, 1);
   EXPECT_FAILS(KIV_RWclose(full), -1, "Error writing to datastream");

@@ -42,9 +42,8 @@ TEST(Bytes, NothingIsReadOutsideTheView) {
   EXPECT_EQ(view.le<uint16_t>(2) + view.be<uint16_t>(SIZE_MAX) + view[3] + view.sub(9).size(), 0u);
   ByteReader reader(view);
   EXPECT_EQ(reader.be<uint16_t>(), 0x0102);
-  EXPECT_FALSE(reader.overran());
   EXPECT_EQ(reader.le<uint16_t>(), 0);
-  EXPECT_TRUE(reader.overran());
+  EXPECT_EQ(reader.remaining(), 0u);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(Thread, IsNamedAndDeafToProcessSignals) {
 }
 
 TEST(Thread, TakesItsStackSizeFromAWellFormedHint) {
-  const auto stackSize = [](const char* hint) {
+  const auto stack_size = [](const char* hint) {
     const ScopedHint size("KIV_THREAD_STACK_SIZE", hint);
     return runOnThread([] {
       pthread_attr_t attributes;
@@ -47,9 +47,9 @@ TEST(Thread, TakesItsStackSizeFromAWellFormedHint) {
       return static_cast<int>(bytes);
     });
   };
-  const int usual = stackSize(nullptr);
-  for (const char* malformed : {"104857600k", "-1", ""}) EXPECT_EQ(stackSize(malformed), usual);
-  EXPECT_GE(stackSize("104857600"), 104857600);
+  const int usual = stack_size(nullptr);
+  for (const char* malformed : {"104857600k", "-1", ""}) EXPECT_EQ(stack_size(malformed), usual);
+  EXPECT_GE(stack_size("104857600"), 104857600);
 }
 
 TEST(Thread, IsFreedOnceWhicheverOfDetachAndEndComesFirst) {

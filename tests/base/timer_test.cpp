@@ -47,11 +47,11 @@ TEST(Timers, RepeatUntilTheyEndOrAreRemoved) {
   EXPECT_TRUE(KIV_RemoveTimer(2));
   EXPECT_FALSE(KIV_RemoveTimer(2));
   passTime(2);
-  const int atRemoval = often;
+  const int at_removal = often;
   const AllocationCounter allocations;
   passTime(5);
   EXPECT_EQ(allocations.count(), 0);
-  EXPECT_EQ(often, atRemoval);
+  EXPECT_EQ(often, at_removal);
   EXPECT_EQ(once, 1);
 
   KIV_AddTimer(1, countForEver, &often);
@@ -73,13 +73,13 @@ TEST(Timers, RunInDueOrderAndWaitOutLongIntervals) {
   };
   KIV_AddTimer(0x90000000u, countOnce, &early);
   KIV_AddTimer(0xFFFFFFFFu, countOnce, &early);
-  const auto addThree = [](uint32_t, void*) {
+  const auto add_three = [](uint32_t, void*) {
     KIV_AddTimer(1, kNote, const_cast<char*>("a"));
     KIV_AddTimer(20, kNote, const_cast<char*>("b"));
     KIV_AddTimer(40, kNote, const_cast<char*>("c"));
     return 0u;
   };
-  KIV_AddTimer(0, addThree, nullptr);
+  KIV_AddTimer(0, add_three, nullptr);
   ASSERT_TRUE(waitUntil([] { return done >= 3; }));
   passTime(2);
   EXPECT_EQ(order, "abc");
@@ -95,7 +95,7 @@ TEST(Timers, OfTwoAddedTogetherAndDueTogetherTheNewerRunsFirst) {
     ++done;
     return 0u;
   };
-  const auto addWithinOneTick = [](uint32_t, void*) {
+  const auto add_within_one_tick = [](uint32_t, void*) {
     const uint64_t tick = KIV_GetTicks64();
     const KIV_TimerID ids[] = {KIV_AddTimer(1, kNote, const_cast<char*>("older ")),
                                KIV_AddTimer(1, kNote, const_cast<char*>("newer "))};
@@ -103,21 +103,21 @@ TEST(Timers, OfTwoAddedTogetherAndDueTogetherTheNewerRunsFirst) {
     for (const KIV_TimerID id : ids) KIV_RemoveTimer(id);
     return 1u;
   };
-  KIV_AddTimer(0, addWithinOneTick, nullptr);
+  KIV_AddTimer(0, add_within_one_tick, nullptr);
   ASSERT_TRUE(waitUntil([] { return done == 2; }));
   EXPECT_EQ(order, "newer older ");
 }
 
 TEST(Timers, ACallbackCannotRestartThemWhileTheyStop) {
   static Count entered = 0;
-  const auto addUntilRefused = [](uint32_t, void*) {
+  const auto add_until_refused = [](uint32_t, void*) {
     ++entered;
     EXPECT_TRUE(waitUntil([] { return KIV_AddTimer(100'000, countOnce, &entered) == 0; }));
     EXPECT_STREQ(KIV_GetError(), kUnsupported);
     return 1u;
   };
   const LeakCheck leaks;
-  KIV_AddTimer(0, addUntilRefused, nullptr);
+  KIV_AddTimer(0, add_until_refused, nullptr);
   ASSERT_TRUE(waitUntil([] { return entered == 1; }));
   KIV_Quit();
   EXPECT_EQ(entered, 1);

@@ -71,7 +71,7 @@ Pixels randomScene(unsigned seed, bool batching) {
   for (int step = 0; step < 80; ++step) {
     const KIV_Rect area = {below(12) - 2, below(12) - 2, 1 + below(12), 1 + below(12)};
     KIV_Texture* texture = textures[below(3)];
-    const bool canDraw = texture != KIV_GetRenderTarget(canvas);
+    const bool can_draw = texture != KIV_GetRenderTarget(canvas);
     Pixels noise(16);
     for (uint32_t& value : noise) value = random();
     KIV_SetRenderDrawColor(canvas, noise[0], noise[1], noise[2], noise[3]);
@@ -91,7 +91,7 @@ Pixels randomScene(unsigned seed, bool batching) {
         KIV_UnlockTexture(texture);
         break;
       default:
-        if (canDraw) KIV_RenderCopyEx(canvas, texture, nullptr, &area, 30 * below(2), nullptr, 0);
+        if (can_draw) KIV_RenderCopyEx(canvas, texture, nullptr, &area, 30 * below(2), nullptr, 0);
     }
   }
   KIV_SetRenderTarget(canvas, nullptr);

@@ -26,9 +26,9 @@ TEST(Texture, SettingsReachTheNativeTexture) {
   const ScopedHint quality("KIV_RENDER_SCALE_QUALITY", "Best");
   const Canvas canvas(1, 1);
   KIV_Texture* texture = KIV_CreateTexture(canvas, KIV_PIXELFORMAT_ARGB4444, KIV_TEXTUREACCESS_STATIC, 1, 1);
-  KIV_ScaleMode scaleMode = 0;
-  KIV_GetTextureScaleMode(texture, &scaleMode);
-  EXPECT_EQ(scaleMode, KIV_SCALEMODE_BEST);
+  KIV_ScaleMode scale_mode = 0;
+  KIV_GetTextureScaleMode(texture, &scale_mode);
+  EXPECT_EQ(scale_mode, KIV_SCALEMODE_BEST);
   EXPECT_FAILS(KIV_SetTextureBlendMode(texture, 0x06510651), -1, kUnsupported);
   EXPECT_FAILS(KIV_GL_BindTexture(texture, nullptr, nullptr), -1, kUnsupported);
 
@@ -90,8 +90,8 @@ TEST(Texture, FailedUploadsAreReported) {
   const Pixels pixels(4);
   KIV_Texture* fixed = KIV_CreateTexture(canvas, KIV_PIXELFORMAT_RGB24, KIV_TEXTUREACCESS_STATIC, 1, 1);
   KIV_Texture* video = KIV_CreateTexture(canvas, KIV_PIXELFORMAT_NV12, KIV_TEXTUREACCESS_STREAMING, 2, 2);
-  KIV_Texture* madeUp = KIV_CreateTexture(canvas, 0x16F62004, KIV_TEXTUREACCESS_STATIC, 1, 1);
-  EXPECT_EQ(KIV_UpdateTexture(madeUp, nullptr, pixels.data(), 4), -1);
+  KIV_Texture* made_up = KIV_CreateTexture(canvas, 0x16F62004, KIV_TEXTUREACCESS_STATIC, 1, 1);
+  EXPECT_EQ(KIV_UpdateTexture(made_up, nullptr, pixels.data(), 4), -1);
 
   canvas.renderer->ops.UpdateTexture = [](auto*, auto*, const KIV_Rect&, auto) -> int { return fail("no upload"); };
   canvas.renderer->ops.LockTexture = [](auto*, auto*, const KIV_Rect&, auto...) -> int { return fail("no lock"); };

@@ -47,8 +47,8 @@ TEST(YuvTexture, SeparatePlanesGoWhereTheFormatKeepsThem) {
   for (const uint32_t format : {KIV_PIXELFORMAT_IYUV, KIV_PIXELFORMAT_YV12}) {
     const Image image(KIV_SWYUV_Create(format, 2, 2));
     KIV_SWYUV_UpdatePlanar(image.get(), {0, 0, 2, 2}, {y.data(), 8}, {u.data(), 8}, {v.data(), 8});
-    const bool uFirst = format == KIV_PIXELFORMAT_IYUV;
-    EXPECT_EQ(contentsOf(image, 6), (Bytes{1, 2, 9, 10, uFirst ? u[0] : v[0], uFirst ? v[0] : u[0]}));
+    const bool u_first = format == KIV_PIXELFORMAT_IYUV;
+    EXPECT_EQ(contentsOf(image, 6), (Bytes{1, 2, 9, 10, u_first ? u[0] : v[0], u_first ? v[0] : u[0]}));
   }
   const Image image(KIV_SWYUV_Create(KIV_PIXELFORMAT_NV12, 4, 2));
   KIV_SWYUV_UpdateNV(image.get(), {3, 1, 1, 1}, {y.data(), 8}, {u.data(), 8});
@@ -84,8 +84,8 @@ TEST(YuvTexture, IsDrawnAsItsConversion) {
       const Canvas canvas(3, 3);
       KIV_Texture* texture = KIV_CreateTexture(canvas, format, access, 3, 3);
       void* pixels = nullptr;
-      int lockedPitch = 0;
-      if (KIV_LockTexture(texture, nullptr, &pixels, &lockedPitch) == 0) {
+      int locked_pitch = 0;
+      if (KIV_LockTexture(texture, nullptr, &pixels, &locked_pitch) == 0) {
         std::memcpy(pixels, bytes.data(), format == KIV_PIXELFORMAT_UYVY ? 24 : 17);
         KIV_UnlockTexture(texture);
       } else {

@@ -11,7 +11,7 @@
 namespace kiv::test {
 namespace {
 
-std::mutex logMutex;
+std::mutex log_mutex;
 
 int liveAllocations() {
   KIV_TLSCleanup();
@@ -77,7 +77,7 @@ CapturedLog::CapturedLog() {
   KIV_LogGetOutputFunction(&previous_, &previous_userdata_);
   KIV_LogSetOutputFunction(
       [](void* self, int, KIV_LogPriority, const char* text) {
-        const std::lock_guard lock(logMutex);
+        const std::lock_guard lock(log_mutex);
         static_cast<CapturedLog*>(self)->lines_.emplace_back(text);
       },
       this);
@@ -86,7 +86,7 @@ CapturedLog::CapturedLog() {
 CapturedLog::~CapturedLog() { KIV_LogSetOutputFunction(previous_, previous_userdata_); }
 
 std::vector<std::string> CapturedLog::take() {
-  const std::lock_guard lock(logMutex);
+  const std::lock_guard lock(log_mutex);
   return std::exchange(lines_, {});
 }
 

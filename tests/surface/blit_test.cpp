@@ -46,25 +46,25 @@ TEST(Blits, AreClippedToBothSurfaces) {
 
 TEST(Blits, RefuseSurfacesTheyCannotServe) {
   const SurfacePtr plain = makeSurface(2, 2, kXrgb);
-  const SurfacePtr noPalette = makeSurface(2, 2, KIV_PIXELFORMAT_INDEX8);
-  KIV_SetSurfacePalette(noPalette.get(), nullptr);
+  const SurfacePtr no_palette = makeSurface(2, 2, KIV_PIXELFORMAT_INDEX8);
+  KIV_SetSurfacePalette(no_palette.get(), nullptr);
   const SurfacePtr unknown = makeSurface(2, 2, KIV_PIXELFORMAT_UNKNOWN);
-  const SurfacePtr fiveBytes = makeSurface(2, 2, 0x17102805);
-  const SurfacePtr tenBitGreen = makeSurface(2, 2, 0x16472004);
-  for (const SurfacePtr* odd : {&noPalette, &unknown, &fiveBytes, &tenBitGreen}) {
+  const SurfacePtr five_bytes = makeSurface(2, 2, 0x17102805);
+  const SurfacePtr ten_bit_green = makeSurface(2, 2, 0x16472004);
+  for (const SurfacePtr* odd : {&no_palette, &unknown, &five_bytes, &ten_bit_green}) {
     EXPECT_FAILS(blitAll(*odd, plain), -1, kNoSuchBlit);
     EXPECT_FAILS(blitAll(plain, *odd), -1, kNoSuchBlit);
   }
-  EXPECT_EQ(blitAll(fiveBytes, makeSurface(2, 2, fiveBytes->format->format)), 0);
+  EXPECT_EQ(blitAll(five_bytes, makeSurface(2, 2, five_bytes->format->format)), 0);
 
-  const SurfacePtr noPixels(KIV_CreateRGBSurfaceWithFormatFrom(nullptr, 2, 2, 0, 8, kXrgb));
-  EXPECT_FAILS(blitAll(noPixels, plain), -1, invalid("src"));
-  EXPECT_FAILS(KIV_SoftStretch(plain.get(), nullptr, noPixels.get(), nullptr), -1, invalid("dst"));
+  const SurfacePtr no_pixels(KIV_CreateRGBSurfaceWithFormatFrom(nullptr, 2, 2, 0, 8, kXrgb));
+  EXPECT_FAILS(blitAll(no_pixels, plain), -1, invalid("src"));
+  EXPECT_FAILS(KIV_SoftStretch(plain.get(), nullptr, no_pixels.get(), nullptr), -1, invalid("dst"));
 
   EXPECT_FAILS(KIV_UpperBlitScaled(plain.get(), nullptr, makeSurface(70000, 1, kXrgb).get(), nullptr), -1,
                "Size too large for scaling");
   KIV_LockSurface(plain.get());
-  EXPECT_FAILS(blitAll(plain, fiveBytes), -1, "Surfaces must not be locked during blit");
+  EXPECT_FAILS(blitAll(plain, five_bytes), -1, "Surfaces must not be locked during blit");
 }
 
 TEST(Blits, WithinOneSurface) {
@@ -84,20 +84,20 @@ TEST(Blits, WithinOneSurface) {
 TEST(Binding, FollowsBothPalettes) {
   const SurfacePtr src = surfaceOf(KIV_PIXELFORMAT_INDEX8, {0});
   const SurfacePtr dst = makeSurface(1, 1, KIV_PIXELFORMAT_INDEX8);
-  const auto drawnIndex = [&] { return blitAll(src, dst) == 0 ? pixelsOf(dst)[0] : ~0u; };
+  const auto drawn_index = [&] { return blitAll(src, dst) == 0 ? pixelsOf(dst)[0] : ~0u; };
   setColors(src, {kRed});
   setColors(dst, {kBlue, kRed});
-  EXPECT_EQ(drawnIndex(), 1u);
+  EXPECT_EQ(drawn_index(), 1u);
   setColors(dst, {kBlue, kBlue, kRed});
-  EXPECT_EQ(drawnIndex(), 2u);
+  EXPECT_EQ(drawn_index(), 2u);
   setColors(src, {kBlue});
-  EXPECT_EQ(drawnIndex(), 0u);
+  EXPECT_EQ(drawn_index(), 0u);
 
   const PalettePtr other(KIV_AllocPalette(4));
   other->colors[3] = kBlue;
   other->version = dst->format->palette->version;
   KIV_SetSurfacePalette(dst.get(), other.get());
-  EXPECT_EQ(drawnIndex(), 3u);
+  EXPECT_EQ(drawn_index(), 3u);
   KIV_SetPixelFormatPalette(dst->format, nullptr);
   EXPECT_FAILS(blitAll(src, dst), -1, kNoSuchBlit);
 }

@@ -126,8 +126,8 @@ TEST(ConvertPixels, FollowsNegativePitchesAndWorksInPlace) {
 TEST(ConvertPixels, CopiesEqualFormatsAndRefusesTheRest) {
   const uint32_t from = 0x44332211;
   uint32_t to = 0;
-  const auto run = [&](int width, KIV_PixelFormatEnum srcFormat, KIV_PixelFormatEnum dstFormat, int dstPitch = 4) {
-    return KIV_ConvertPixels(width, 1, srcFormat, &from, 4, dstFormat, &to, dstPitch);
+  const auto run = [&](int width, KIV_PixelFormatEnum src_format, KIV_PixelFormatEnum dst_format, int dst_pitch = 4) {
+    return KIV_ConvertPixels(width, 1, src_format, &from, 4, dst_format, &to, dst_pitch);
   };
   EXPECT_FAILS(run(1, kArgb, kArgb, 0), -1, invalid("dst_pitch"));
   EXPECT_FAILS(run(1, KIV_PIXELFORMAT_INDEX8, kArgb), -1, "Indexed pixel formats not supported");
@@ -142,8 +142,8 @@ TEST(ConvertPixels, CopiesEqualFormatsAndRefusesTheRest) {
 
 TEST(PremultiplyAlpha, TruncatesAndWorksInPlace) {
   Pixels pixels(70, 0x80FF8040);
-  const auto run = [&](int width, KIV_PixelFormatEnum dstFormat) {
-    return KIV_PremultiplyAlpha(width, 2, kArgb, pixels.data(), 35 * 4, dstFormat, pixels.data(), 35 * 4);
+  const auto run = [&](int width, KIV_PixelFormatEnum dst_format) {
+    return KIV_PremultiplyAlpha(width, 2, kArgb, pixels.data(), 35 * 4, dst_format, pixels.data(), 35 * 4);
   };
   EXPECT_FAILS(run(35, KIV_PIXELFORMAT_ABGR8888), -1, invalid("dst_format"));
   EXPECT_EQ(run(-1, kArgb), 0);

@@ -160,8 +160,9 @@ class Model {
         color[1] = static_cast<int>((s >> 8 & 7) * 8 * 255 / 63 + (s >> 5 & 7) * 4);
         return write(d_, color) | ~colorBits(d_);
       }
-      const bool keepsUnused = hasLowColors(s_) && hasLowColors(d_) && (s_.bytes_per_pixel == 3 || !sameColors(s_, d_));
-      return write(d_, color) | (keepsUnused && !d_.a_mask ? d & kTop : 0);
+      const bool keeps_unused =
+          hasLowColors(s_) && hasLowColors(d_) && (s_.bytes_per_pixel == 3 || !sameColors(s_, d_));
+      return write(d_, color) | (keeps_unused && !d_.a_mask ? d & kTop : 0);
     };
   }
 

@@ -20,8 +20,8 @@ Bytes streamOf(const SurfacePtr& surface, size_t offset, size_t size) {
 
 // A source that has been drawn onto its destination once.
 struct Encoded {
-  Encoded(KIV_PixelFormatEnum format, const Pixels& pixels, int rows = 1, KIV_PixelFormatEnum dstFormat = 0)
-      : src(surfaceOf(format, pixels, rows)), dst(makeSurface(src->w, rows, dstFormat ? dstFormat : format)) {
+  Encoded(KIV_PixelFormatEnum format, const Pixels& pixels, int rows = 1, KIV_PixelFormatEnum dst_format = 0)
+      : src(surfaceOf(format, pixels, rows)), dst(makeSurface(src->w, rows, dst_format ? dst_format : format)) {
     KIV_SetColorKey(src.get(), KIV_SURFACE_RLE, kKey);
     EXPECT_EQ(blitAll(src, dst), 0);
     EXPECT_TRUE(isHeldAsRuns(src));

@@ -58,11 +58,11 @@ class Routines : public testing::TestWithParam<KIV_PixelFormatEnum> {
   // Mostly around the vector lengths; now and then longer than a span.
   int pickWidth() { return static_cast<int>(random_() % 64 ? 1 + random_() % 75 : 513 + random_() % 100); }
 
-  void check(KIV_PixelFormatEnum dstFormat, Settings settings) {
+  void check(KIV_PixelFormatEnum dst_format, Settings settings) {
     const KIV_Rect from = {static_cast<int>(random_() % 10), 1, pickWidth(), 2};
     KIV_Rect to = {1, 1, settings.scaled ? pickWidth() : from.w, settings.scaled ? 3 : from.h};
     const NoisySurface src(GetParam(), from.x + from.w + static_cast<int>(random_() % 2), from.h + 1, random_);
-    NoisySurface dst(dstFormat, to.w + 1, to.h + 1, random_);
+    NoisySurface dst(dst_format, to.w + 1, to.h + 1, random_);
     givePalette(*src.surface, 1);
     givePalette(*dst.surface, 1 + random_() % 2);
     settings.key = plantKey(*src.surface);
@@ -70,8 +70,8 @@ class Routines : public testing::TestWithParam<KIV_PixelFormatEnum> {
 
     std::vector<uint8_t> expected = dst.bytes;
     const PixelRule rule = modelBlit(*src.surface->format, *dst.surface->format, settings);
-    const auto sample = [](int64_t at, int64_t srcSize, int dstSize) {
-      const int64_t step = (srcSize << 16) / dstSize;
+    const auto sample = [](int64_t at, int64_t src_size, int dst_size) {
+      const int64_t step = (src_size << 16) / dst_size;
       return static_cast<int>((step / 2 + at * step) >> 16);
     };
     for (int i = 0; rule && i < to.w * to.h; ++i) {
@@ -97,10 +97,10 @@ class Routines : public testing::TestWithParam<KIV_PixelFormatEnum> {
 
 TEST_P(Routines, MatchTheModel) {
   const LeakCheck leaks;
-  for (const KIV_PixelFormatEnum dstFormat : kSurfaceFormats) {
+  for (const KIV_PixelFormatEnum dst_format : kSurfaceFormats) {
     for (const Settings& settings : allSettings()) {
-      ASSERT_NO_FATAL_FAILURE(check(dstFormat, settings))
-          << "onto " << KIV_GetPixelFormatName(dstFormat) << ", mode " << settings.mode << ", green "
+      ASSERT_NO_FATAL_FAILURE(check(dst_format, settings))
+          << "onto " << KIV_GetPixelFormatName(dst_format) << ", mode " << settings.mode << ", green "
           << int{settings.modulation.g} << ", alpha " << int{settings.modulation.a} << ", keyed " << settings.keyed
           << ", scaled " << settings.scaled << ", runs " << settings.runs;
     }
@@ -115,8 +115,8 @@ TEST(KnownPixels, ComeOutOfEachKindOfRoutine) {
   constexpr Settings kPlain = {};
   constexpr Settings kBlend = {KIV_BLENDMODE_BLEND};
   constexpr Settings kBlendRuns = {.mode = KIV_BLENDMODE_BLEND, .runs = true};
-  const auto byAlpha = [](uint8_t alpha) { return Settings{KIV_BLENDMODE_BLEND, {255, 255, 255, alpha}}; };
-  const auto keyRuns = [](uint8_t alpha) {
+  const auto by_alpha = [](uint8_t alpha) { return Settings{KIV_BLENDMODE_BLEND, {255, 255, 255, alpha}}; };
+  const auto key_runs = [](uint8_t alpha) {
     return Settings{.modulation = {255, 255, 255, alpha}, .keyed = true, .runs = true};
   };
   const struct {
@@ -145,9 +145,9 @@ TEST(KnownPixels, ComeOutOfEachKindOfRoutine) {
       {KIV_PIXELFORMAT_ARGB8888, 0x80FF0000, kBlend, KIV_PIXELFORMAT_ARGB8888, 0xFF0000FF, 0xFE7F007F},
       {KIV_PIXELFORMAT_ARGB8888, 0x80FF0000, kBlend, KIV_PIXELFORMAT_BGR24, 0x0000FF, 0x80007F},
       {KIV_PIXELFORMAT_ARGB8888, 0x00FFFFC8, {KIV_BLENDMODE_MUL}, KIV_PIXELFORMAT_RGB888, 0xFFFF0064, 0x00FF00B2},
-      {KIV_PIXELFORMAT_RGB565, 0xF800, byAlpha(128), KIV_PIXELFORMAT_RGB565, 0, 0x7800},
-      {KIV_PIXELFORMAT_RGB565, 0xF800, keyRuns(128), KIV_PIXELFORMAT_RGB565, 0x001F, 0x780F},
-      {KIV_PIXELFORMAT_RGB888, 0xFF0000, keyRuns(64), KIV_PIXELFORMAT_RGB888, 0x0000FF, 0x3F00BF},
+      {KIV_PIXELFORMAT_RGB565, 0xF800, by_alpha(128), KIV_PIXELFORMAT_RGB565, 0, 0x7800},
+      {KIV_PIXELFORMAT_RGB565, 0xF800, key_runs(128), KIV_PIXELFORMAT_RGB565, 0x001F, 0x780F},
+      {KIV_PIXELFORMAT_RGB888, 0xFF0000, key_runs(64), KIV_PIXELFORMAT_RGB888, 0x0000FF, 0x3F00BF},
       {KIV_PIXELFORMAT_ARGB8888, 0x80FFFFFF, kBlendRuns, KIV_PIXELFORMAT_RGB565, 0, 0x7BEF},
       {KIV_PIXELFORMAT_ARGB8888, 0x80FFFFFF, kBlendRuns, KIV_PIXELFORMAT_ARGB8888, 0, 0xFF7F7F7F},
   };

@@ -15,7 +15,7 @@ constexpr Sizes kSizes[] = {{2, 1, 4, 1},    {4, 1, 2, 1},    {1, 1, 5, 3},     
 
 // Stretches between the lower right parts of two surfaces, and compares every byte of the destination.
 template <class Expected>
-void checkStretch(decltype(KIV_SoftStretch)* stretch, KIV_PixelFormatEnum format, Sizes sizes, Expected pixelFor) {
+void checkStretch(decltype(KIV_SoftStretch)* stretch, KIV_PixelFormatEnum format, Sizes sizes, Expected pixel_for) {
   std::minstd_rand random;
   const NoisySurface src(format, sizes.src_w + 1, sizes.src_h + 1, random);
   const NoisySurface dst(format, sizes.dst_w + 2, sizes.dst_h + 1, random);
@@ -24,7 +24,7 @@ void checkStretch(decltype(KIV_SoftStretch)* stretch, KIV_PixelFormatEnum format
   std::vector<uint8_t> expected = dst.bytes;
   for (int i = 0; i < to.w * to.h; ++i) {
     const uint32_t pixel =
-        pixelFor([&](int x, int y) { return pixelOf(*src.surface, x + 1, y + 1); }, i % to.w, i / to.w);
+        pixel_for([&](int x, int y) { return pixelOf(*src.surface, x + 1, y + 1); }, i % to.w, i / to.w);
     const uint8_t* at = pixelAt(*dst.surface, to.x + i % to.w, to.y + i / to.w);
     std::memcpy(&expected[at - dst.bytes.data()], &pixel, bytesPerPixel(format));
   }
@@ -32,7 +32,7 @@ void checkStretch(decltype(KIV_SoftStretch)* stretch, KIV_PixelFormatEnum format
   EXPECT_EQ(dst.bytes, expected) << sizes.src_w << " to " << sizes.dst_w;
 }
 
-int64_t stepOf(int64_t srcCount, int dstCount) { return (srcCount << 16) / dstCount; }
+int64_t stepOf(int64_t src_count, int dst_count) { return (src_count << 16) / dst_count; }
 
 TEST(Stretches, NearestTakesThePixelUnderEachCentre) {
   for (const KIV_PixelFormatEnum format :
@@ -48,11 +48,11 @@ TEST(Stretches, NearestTakesThePixelUnderEachCentre) {
 }
 
 TEST(Stretches, LinearMixesFourPixelsAndShiftsOnce) {
-  const auto neighbours = [](int at, int srcCount, int dstCount) -> std::tuple<int, int, uint32_t> {
-    const int64_t step = stepOf(srcCount, dstCount);
+  const auto neighbours = [](int at, int src_count, int dst_count) -> std::tuple<int, int, uint32_t> {
+    const int64_t step = stepOf(src_count, dst_count);
     const int64_t sum = (step + 1) / 2 - 0x8000 + at * step;
     if (sum < 0) return {0, 0, 0};
-    if (sum >> 16 > srcCount - 2) return {srcCount - 1, srcCount - 1, 0};
+    if (sum >> 16 > src_count - 2) return {src_count - 1, src_count - 1, 0};
     return {sum >> 16, (sum >> 16) + 1, (sum >> 9) & 0x7F};
   };
   for (const Sizes sizes : kSizes) {
@@ -73,7 +73,8 @@ TEST(Stretches, LinearMixesFourPixelsAndShiftsOnce) {
 }
 
 TEST(Stretches, RefuseWhatTheyCannotDo) {
-  const auto onItself = [](decltype(KIV_SoftStretch)* stretch, KIV_PixelFormatEnum format, KIV_Rect from, KIV_Rect to) {
+  const auto on_itself = [](decltype(KIV_SoftStretch)* stretch, KIV_PixelFormatEnum format, KIV_Rect from,
+                            KIV_Rect to) {
     const SurfacePtr surface = makeSurface(70000, 1, format);
     return stretch(surface.get(), &from, surface.get(), &to);
   };
@@ -81,16 +82,16 @@ TEST(Stretches, RefuseWhatTheyCannotDo) {
   constexpr KIV_Rect kWrapping = {0x7FFFFFF0, 0, 100, 1};
   constexpr KIV_PixelFormatEnum kXrgb = KIV_PIXELFORMAT_RGB888;
   for (const KIV_PixelFormatEnum format : {KIV_PIXELFORMAT_RGB565, KIV_PIXELFORMAT_ARGB2101010}) {
-    EXPECT_FAILS(onItself(KIV_SoftStretchLinear, format, kSome, kSome), -1, "Wrong format");
+    EXPECT_FAILS(on_itself(KIV_SoftStretchLinear, format, kSome, kSome), -1, "Wrong format");
   }
   for (const KIV_PixelFormatEnum format : {KIV_PIXELFORMAT_INDEX4MSB, KIV_PIXELFORMAT_UNKNOWN}) {
-    EXPECT_FAILS(onItself(KIV_SoftStretch, format, kSome, kSome), -1, "Wrong format");
+    EXPECT_FAILS(on_itself(KIV_SoftStretch, format, kSome, kSome), -1, "Wrong format");
   }
-  EXPECT_FAILS(onItself(KIV_SoftStretch, kXrgb, {-1, 0, 4, 1}, kSome), -1, "Invalid source blit rectangle");
-  EXPECT_FAILS(onItself(KIV_SoftStretch, kXrgb, kWrapping, kSome), -1, "Invalid source blit rectangle");
-  EXPECT_FAILS(onItself(KIV_SoftStretch, kXrgb, kSome, kWrapping), -1, "Invalid destination blit rectangle");
-  EXPECT_FAILS(onItself(KIV_SoftStretch, kXrgb, {0, 0, 65536, 1}, kSome), -1, "Size too large for scaling");
-  EXPECT_FAILS(onItself(KIV_SoftStretchLinear, kXrgb, {70000, 1, 0, 0}, kSome), 0, "");
+  EXPECT_FAILS(on_itself(KIV_SoftStretch, kXrgb, {-1, 0, 4, 1}, kSome), -1, "Invalid source blit rectangle");
+  EXPECT_FAILS(on_itself(KIV_SoftStretch, kXrgb, kWrapping, kSome), -1, "Invalid source blit rectangle");
+  EXPECT_FAILS(on_itself(KIV_SoftStretch, kXrgb, kSome, kWrapping), -1, "Invalid destination blit rectangle");
+  EXPECT_FAILS(on_itself(KIV_SoftStretch, kXrgb, {0, 0, 65536, 1}, kSome), -1, "Size too large for scaling");
+  EXPECT_FAILS(on_itself(KIV_SoftStretchLinear, kXrgb, {70000, 1, 0, 0}, kSome), 0, "");
   EXPECT_FAILS(KIV_SoftStretch(makeSurface(1, 1, kXrgb).get(), nullptr, makeSurface(1, 1, KIV_PIXELFORMAT_BGR888).get(),
                                nullptr),
                -1, "Only works with same format surfaces");

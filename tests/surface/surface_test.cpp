@@ -127,14 +127,14 @@ TEST(Fills, SetExactlyTheClippedPixels) {
        {KIV_PIXELFORMAT_INDEX8, KIV_PIXELFORMAT_RGB565, KIV_PIXELFORMAT_RGB24, KIV_PIXELFORMAT_ARGB8888}) {
     const NoisySurface image(format, 300, 5, random);
     std::vector<uint8_t> expected = image.bytes;
-    const auto expectFilled = [&](int y, int first, int last) {
+    const auto expect_filled = [&](int y, int first, int last) {
       for (int x = first; x <= last; ++x) {
         std::memcpy(&expected[pixelAt(*image.surface, x, y) - image.bytes.data()], "\x44\x33\x22\x11",
                     bytesPerPixel(format));
       }
     };
-    expectFilled(0, 1, 7);
-    expectFilled(2, 3, 290);
+    expect_filled(0, 1, 7);
+    expect_filled(2, 3, 290);
     KIV_SetClipRect(image.surface.get(), &clip);
     EXPECT_EQ(KIV_FillRects(image.surface.get(), rects, std::size(rects), 0x11223344), 0);
     EXPECT_EQ(image.bytes, expected);

@@ -63,7 +63,7 @@ TEST(VideoStart, FailureReleasesEventsExactlyOnce) {
   EXPECT_FAILS(video::start(drivers, "broken,blind"), -1, "No screen");
   EXPECT_FAILS(video::start(drivers, "blind"), -1, "The video driver did not add any displays");
   EXPECT_FAILS(video::start({}, ""), -1, " not available");
-  const ScopedEnv noHint("KIV_VIDEODRIVER", nullptr);
+  const ScopedEnv no_hint("KIV_VIDEODRIVER", nullptr);
   EXPECT_FAILS(video::start({}, nullptr), -1, "No available video device");
 
   EXPECT_FAILS(KIV_GetCurrentVideoDriver(), nullptr, kNoVideo);
@@ -73,8 +73,8 @@ TEST(VideoStart, FailureReleasesEventsExactlyOnce) {
 }
 
 TEST(VideoStart, SurvivesEveryFailingAllocation) {
-  const ScopedEnv noGl("KIV_VIDEO_EXTERNAL_CONTEXT", "1");
-  const ScopedEnv noTexture("KIV_FRAMEBUFFER_ACCELERATION", "0");
+  const ScopedEnv no_gl("KIV_VIDEO_EXTERNAL_CONTEXT", "1");
+  const ScopedEnv no_texture("KIV_FRAMEBUFFER_ACCELERATION", "0");
   for (const char* driver : {"dummy", "offscreen"}) {
     const ScopedEnv hint("KIV_VIDEODRIVER", driver);
     const int refusals = forEachFailingAllocation([](const FailingAllocation& refusal) {

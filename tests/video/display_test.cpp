@@ -101,13 +101,13 @@ TEST_F(Display, BoundsComeFromHintDriverOrLayout) {
   KIV_SetHint("KIV_DISPLAY_USABLE_BOUNDS", "1,2,3");
   EXPECT_EQ(rectFrom(KIV_GetDisplayUsableBounds, 0), (std::array{0, 0, 1024, 768}));
 
-  constexpr auto onlyFirst = [](KIV_VideoDevice*, KIV_VideoDisplay* display, KIV_Rect* rect) {
+  constexpr auto only_first = [](KIV_VideoDevice*, KIV_VideoDisplay* display, KIV_Rect* rect) {
     *rect = {5, 6, 100, 100};
     return KIV_IndexOfDisplay(display);
   };
-  device().GetDisplayUsableBounds = onlyFirst;
+  device().GetDisplayUsableBounds = only_first;
   EXPECT_EQ(rectFrom(KIV_GetDisplayUsableBounds, 0), (std::array{5, 6, 100, 100}));
-  device().GetDisplayBounds = onlyFirst;
+  device().GetDisplayBounds = only_first;
   EXPECT_EQ(rectFrom(KIV_GetDisplayBounds, 1), (std::array{105, 6, 800, 600}));
 }
 

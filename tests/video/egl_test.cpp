@@ -40,7 +40,7 @@ TEST_F(Egl, ALibraryThatWillNotDoIsReportedAndClosed) {
     EXPECT_FAILS(makeWindow(), nullptr, error);
     EXPECT_EQ(dlopen(INCOMPLETE_EGL, RTLD_NOW | RTLD_NOLOAD), nullptr);
   }
-  const ScopedEnv noGl("KIV_VIDEO_GL_DRIVER", "libmissing.so");
+  const ScopedEnv no_gl("KIV_VIDEO_GL_DRIVER", "libmissing.so");
   set({{KIV_GLATTRIBUTE_PROFILE_MASK, KIV_GLPROFILE_CORE}});
   EXPECT_FAILS(makeWindow(), nullptr, "Could not initialize OpenGL / GLES library");
   EXPECT_FAILS(KIV_GL_GetProcAddress("glFlush"), nullptr, "No GL driver has been loaded");
@@ -103,15 +103,15 @@ TEST_F(Egl, OpensANativeDisplay) {
 TEST_F(Egl, TheVersionDecidesWhereEntryPointsComeFrom) {
   fake_egl.version = "1.4 vendor";
   KIV_GL_LoadLibrary(nullptr);
-  void* const fromEgl = reinterpret_cast<void*>(eglGetProcAddress("glFlush"));
-  EXPECT_THAT(KIV_GL_GetProcAddress("glFlush"), testing::AllOf(testing::NotNull(), testing::Ne(fromEgl)));
+  void* const from_egl = reinterpret_cast<void*>(eglGetProcAddress("glFlush"));
+  EXPECT_THAT(KIV_GL_GetProcAddress("glFlush"), testing::AllOf(testing::NotNull(), testing::Ne(from_egl)));
 
   CapturedLog log;
   KIV_LogSetPriority(KIV_LOGCATEGORY_VIDEO, KIV_LOGPRIORITY_WARN);
   for (const char* version : {"2.0", "1"}) {
     fake_egl.version = version;
     KIV_EGL_ParseVersion(&device());
-    EXPECT_EQ(KIV_GL_GetProcAddress("glFlush"), fromEgl);
+    EXPECT_EQ(KIV_GL_GetProcAddress("glFlush"), from_egl);
   }
   EXPECT_EQ(log.take(), Lines{"Could not parse EGL version string: 1"});
   KIV_LogResetPriorities();
@@ -140,15 +140,15 @@ TEST_F(Egl, ExtensionsAreWholeWordsAndCanBeHidden) {
 TEST_F(Egl, TheConfigWithTheFewestSpareBitsWinsUnlessTheRequestIsModest) {
   fake_egl.configs = {{10, 10, 10, 16}, {8, 8, 8, 24}, {5, 6, 5, 16}, {8, 8, 8, 16}, {8, 8, 8, 16}};
   KIV_GL_LoadLibrary(nullptr);
-  const auto chosenFor = [](int red, int green, int blue) {
+  const auto chosen_for = [](int red, int green, int blue) {
     set({{KIV_GLATTRIBUTE_RED_SIZE, red}, {KIV_GLATTRIBUTE_GREEN_SIZE, green}, {KIV_GLATTRIBUTE_BLUE_SIZE, blue}});
     EXPECT_EQ(KIV_EGL_ChooseConfig(&device()), 0);
     return static_cast<FakeEglConfig*>(device().egl_data->config) - fake_egl.configs.data();
   };
-  EXPECT_EQ(chosenFor(5, 6, 5), 3);
-  EXPECT_EQ(chosenFor(5, 7, 5), 2);
+  EXPECT_EQ(chosen_for(5, 6, 5), 3);
+  EXPECT_EQ(chosen_for(5, 7, 5), 2);
   fake_egl.configs = {{10, 10, 10, 16}, {5, 6, 5, 16}};
-  EXPECT_EQ(chosenFor(3, 3, 2), 1);
+  EXPECT_EQ(chosen_for(3, 3, 2), 1);
 }
 
 TEST_F(Egl, TheConfigRequestFollowsTheAttributes) {
@@ -178,25 +178,25 @@ TEST_F(Egl, TheContextRequestFollowsTheAttributes) {
   constexpr EGLint kMinor = EGL_CONTEXT_MINOR_VERSION_KHR;
   fake_egl.version = "1.4";
   KIV_Window* window = makeWindow();
-  const auto requestFor = [&](std::initializer_list<Pair> attributes) {
+  const auto request_for = [&](std::initializer_list<Pair> attributes) {
     set(attributes);
     return KIV_GL_CreateContext(window) ? fake_egl.context_attributes : Attributes{-1};
   };
-  EXPECT_EQ(requestFor({{KIV_GLATTRIBUTE_MAJOR_VERSION, 0}}), (Attributes{kMajor, 1}));
-  EXPECT_EQ(requestFor({{KIV_GLATTRIBUTE_MAJOR_VERSION, 3}, {KIV_GLATTRIBUTE_NO_ERROR, 1}}), (Attributes{kMajor, 3}));
-  EXPECT_EQ(requestFor({{KIV_GLATTRIBUTE_CONTEXT_FLAGS, KIV_GLCONTEXTFLAG_DEBUG}}), (Attributes{kMajor, 2}));
-  EXPECT_EQ(requestFor({{KIV_GLATTRIBUTE_ES_PROFILE, 0}}), Attributes{});
-  EXPECT_FAILS(requestFor({{KIV_GLATTRIBUTE_MAJOR_VERSION, 3}, {KIV_GLATTRIBUTE_MINOR_VERSION, 1}}), Attributes{-1},
+  EXPECT_EQ(request_for({{KIV_GLATTRIBUTE_MAJOR_VERSION, 0}}), (Attributes{kMajor, 1}));
+  EXPECT_EQ(request_for({{KIV_GLATTRIBUTE_MAJOR_VERSION, 3}, {KIV_GLATTRIBUTE_NO_ERROR, 1}}), (Attributes{kMajor, 3}));
+  EXPECT_EQ(request_for({{KIV_GLATTRIBUTE_CONTEXT_FLAGS, KIV_GLCONTEXTFLAG_DEBUG}}), (Attributes{kMajor, 2}));
+  EXPECT_EQ(request_for({{KIV_GLATTRIBUTE_ES_PROFILE, 0}}), Attributes{});
+  EXPECT_FAILS(request_for({{KIV_GLATTRIBUTE_MAJOR_VERSION, 3}, {KIV_GLATTRIBUTE_MINOR_VERSION, 1}}), Attributes{-1},
                "Could not create EGL context (context attributes are not supported)");
 
   fake_egl.display_extensions = "EGL_KHR_create_context EGL_KHR_create_context_no_error EGL_KHR_debug";
-  EXPECT_EQ(requestFor(
+  EXPECT_EQ(request_for(
                 {{KIV_GLATTRIBUTE_PROFILE_MASK, 1}, {KIV_GLATTRIBUTE_CONTEXT_FLAGS, 1}, {KIV_GLATTRIBUTE_NO_ERROR, 1}}),
             (Attributes{kMajor, 2, kMinor, 0, EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR, 1, EGL_CONTEXT_FLAGS_KHR, 1,
                         EGL_CONTEXT_OPENGL_NO_ERROR_KHR, 1}));
   EXPECT_EQ(fake_egl.shared, nullptr);
   KIV_GLContext current = KIV_GL_GetCurrentContext();
-  requestFor({{KIV_GLATTRIBUTE_SHARE_WITH_CURRENT_CONTEXT, 1}});
+  request_for({{KIV_GLATTRIBUTE_SHARE_WITH_CURRENT_CONTEXT, 1}});
   EXPECT_EQ(fake_egl.shared, current);
 }
 

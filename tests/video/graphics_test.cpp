@@ -37,19 +37,19 @@ int attribute(KIV_GLAttribute id) {
 }
 
 TEST_F(NoGraphics, EverythingIsRefused) {
-  const auto noDynamic = [](std::string api) {
+  const auto no_dynamic = [](std::string api) {
     return "No dynamic " + api + " support in current KIV video driver (dummy)";
   };
   KIV_Window* window = makeWindow();
   unsigned count = 0;
-  EXPECT_FAILS(KIV_GL_LoadLibrary(nullptr), -1, noDynamic("OpenGL"));
-  EXPECT_FAILS(KIV_GL_GetProcAddress("glClear"), nullptr, noDynamic("GL"));
+  EXPECT_FAILS(KIV_GL_LoadLibrary(nullptr), -1, no_dynamic("OpenGL"));
+  EXPECT_FAILS(KIV_GL_GetProcAddress("glClear"), nullptr, no_dynamic("GL"));
   EXPECT_FAILS(KIV_GL_CreateContext(window), nullptr, "The specified window isn't an OpenGL window");
   EXPECT_FAILS(KIV_GL_MakeCurrent(window, nullptr), 0, "");
   EXPECT_REFUSES(KIV_GL_DeleteContext(kContext), "");
   EXPECT_FALSE(KIV_GL_ExtensionSupported(nullptr) || KIV_GL_ExtensionSupported("GL_OES_mapbuffer"));
-  EXPECT_FAILS(KIV_Vulkan_LoadLibrary(nullptr), -1, noDynamic("Vulkan"));
-  EXPECT_FAILS(KIV_Vulkan_GetInstanceExtensions(nullptr, &count, nullptr), KIV_FALSE, noDynamic("Vulkan"));
+  EXPECT_FAILS(KIV_Vulkan_LoadLibrary(nullptr), -1, no_dynamic("Vulkan"));
+  EXPECT_FAILS(KIV_Vulkan_GetInstanceExtensions(nullptr, &count, nullptr), KIV_FALSE, no_dynamic("Vulkan"));
   EXPECT_FAILS(KIV_Vulkan_GetVkGetInstanceProcAddr(), nullptr, "No Vulkan loader has been loaded");
   EXPECT_FAILS(KIV_Vulkan_CreateSurface(window, &token, nullptr), KIV_FALSE,
                "The specified window isn't a Vulkan window");
@@ -179,7 +179,7 @@ TEST_F(Graphics, WhatIsCurrentBelongsToOneThreadAndOneDevice) {
   KIV_Window* mine = makeWindow();
   KIV_Window* theirs = makeWindow();
   KIV_GL_CreateContext(mine);
-  const auto bindOnAnotherThread = [&] {
+  const auto bind_on_another_thread = [&] {
     std::thread([&] {
       EXPECT_EQ(KIV_GL_GetCurrentContext(), nullptr);
       EXPECT_EQ(KIV_SwapWindowChecked(mine), -1);
@@ -187,7 +187,7 @@ TEST_F(Graphics, WhatIsCurrentBelongsToOneThreadAndOneDevice) {
       KIV_TLSCleanup();
     }).join();
   };
-  bindOnAnotherThread();
+  bind_on_another_thread();
   EXPECT_EQ(KIV_GL_GetCurrentWindow(), mine);
   KIV_DestroyWindow(mine);
   EXPECT_EQ(KIV_GL_GetCurrentContext(), nullptr);

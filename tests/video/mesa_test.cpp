@@ -6,7 +6,7 @@
 #include "video/window.h"
 
 namespace {
-int openLibraries = 0;
+int open_libraries = 0;
 }
 
 // The linker sends the library's own loads and unloads through these.
@@ -16,12 +16,12 @@ decltype(KIV_UnloadObject) __real_KIV_UnloadObject;
 
 void* __wrap_KIV_LoadObject(const char* file) {
   void* library = __real_KIV_LoadObject(file);
-  openLibraries += library != nullptr;
+  open_libraries += library != nullptr;
   return library;
 }
 
 void __wrap_KIV_UnloadObject(void* library) {
-  openLibraries -= library != nullptr;
+  open_libraries -= library != nullptr;
   __real_KIV_UnloadObject(library);
 }
 }
@@ -91,26 +91,26 @@ TEST(Mesa, AnUnmatchableConfigLeavesVideoUsable) {
   KIV_GL_SetAttribute(KIV_GLATTRIBUTE_DEPTH_SIZE, 200);
   EXPECT_FAILS(makeWindow(), nullptr,
                "Couldn't find matching EGL config (call to eglChooseConfig failed, reporting an error of EGL_SUCCESS)");
-  EXPECT_EQ(openLibraries, 0);
+  EXPECT_EQ(open_libraries, 0);
   KIV_GL_ResetAttributes();
   EXPECT_NE(makeWindow(), nullptr);
 }
 
 TEST(Mesa, AHundredRoundsLeaveNothingBehind) {
-  int afterFirstRound = 0;
+  int after_first_round = 0;
   for (int round = 0; round < 100; ++round) {
     ASSERT_EQ(KIV_InitSubSystem(KIV_INIT_VIDEO), 0);
     KIV_Window* window = makeWindow();
     KIV_GLContext context = KIV_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << KIV_GetError();
-    ASSERT_EQ(openLibraries, 2);
+    ASSERT_EQ(open_libraries, 2);
     KIV_GL_DeleteContext(context);
     KIV_DestroyWindow(window);
     KIV_QuitSubSystem(KIV_INIT_VIDEO);
 
-    if (round == 0) afterFirstRound = KIV_GetNumAllocations();
-    ASSERT_EQ(KIV_GetNumAllocations(), afterFirstRound);
-    ASSERT_EQ(openLibraries, 0);
+    if (round == 0) after_first_round = KIV_GetNumAllocations();
+    ASSERT_EQ(KIV_GetNumAllocations(), after_first_round);
+    ASSERT_EQ(open_libraries, 0);
   }
   KIV_Quit();
 }

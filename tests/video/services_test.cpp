@@ -27,7 +27,7 @@ TEST_F(TextInput, TheScreenKeyboardFollowsTheFocusedWindow) {
   EXPECT_TRUE(KIV_IsTextInputActive() && KIV_EventState(KIV_TEXTEDITING, KIV_QUERY));
   EXPECT_EQ(takeCalls(), (Lines{"StopTextInput", "HideScreenKeyboard #1", "ShowScreenKeyboard #1", "StartTextInput"}));
 
-  const ScopedHint noKeyboard("KIV_ENABLE_SCREEN_KEYBOARD", "0");
+  const ScopedHint no_keyboard("KIV_ENABLE_SCREEN_KEYBOARD", "0");
   FAKE(SetTextInputRect);
   FAKE(ClearComposition);
   KIV_StartTextInput();

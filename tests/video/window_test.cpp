@@ -66,7 +66,7 @@ TEST_F(Window, CreationChecksAndFiltersFlags) {
   constexpr KIV_WindowFlags kKept = KIV_WINDOW_KIND_0 | KIV_WINDOW_KIND_2 | KIV_WINDOW_HIDDEN | KIV_WINDOW_RESIZABLE;
   EXPECT_EQ(KIV_GetWindowFlags(makeWindow(kKept | KIV_WINDOW_HIGH_DPI | KIV_WINDOW_MINIMIZED | KIV_WINDOW_FOREIGN)),
             kKept | KIV_WINDOW_HIGH_DPI);
-  const ScopedHint lowDpi("KIV_VIDEO_HIGHDPI_DISABLED", "1");
+  const ScopedHint low_dpi("KIV_VIDEO_HIGHDPI_DISABLED", "1");
   EXPECT_EQ(KIV_GetWindowFlags(makeWindow(kKept | KIV_WINDOW_HIGH_DPI)), kKept);
 }
 
@@ -262,7 +262,7 @@ TEST_F(Window, OnlyRealChangesOfStateReachTheDriver) {
   FAKE(SetWindowBordered);
   FAKE(SetWindowResizable);
   FAKE(SetWindowAlwaysOnTop);
-  const auto askForEverything = [&] {
+  const auto ask_for_everything = [&] {
     KIV_RaiseWindow(window);
     KIV_MaximizeWindow(window);
     KIV_RestoreWindow(window);
@@ -272,11 +272,11 @@ TEST_F(Window, OnlyRealChangesOfStateReachTheDriver) {
     KIV_HideWindow(window);
     return takeCalls();
   };
-  EXPECT_EQ(askForEverything(), (Lines{"MaximizeWindow #1", "SetWindowBordered #1 off", "SetWindowResizable #1 on",
-                                       "SetWindowAlwaysOnTop #1 on"}));
+  EXPECT_EQ(ask_for_everything(), (Lines{"MaximizeWindow #1", "SetWindowBordered #1 off", "SetWindowResizable #1 on",
+                                         "SetWindowAlwaysOnTop #1 on"}));
   KIV_ShowWindow(window);
   KIV_PostWindowEvent(window, KIV_WINDOWEVENT_MAXIMIZED, 0, 0);
-  EXPECT_EQ(askForEverything(), (Lines{"OnWindowEnter #1", "RaiseWindow #1", "RestoreWindow #1", "HideWindow #1"}));
+  EXPECT_EQ(ask_for_everything(), (Lines{"OnWindowEnter #1", "RaiseWindow #1", "RestoreWindow #1", "HideWindow #1"}));
 
   KIV_SetWindowFullscreen(window, KIV_WINDOW_FULLSCREEN);
   KIV_SetWindowBordered(window, KIV_TRUE);

@@ -13,8 +13,8 @@ namespace {
 
 constinit std::atomic<JavaVM*> mJavaVM = nullptr;
 constinit pthread_key_t mThreadKey{};
-constinit pthread_once_t keyOnce = PTHREAD_ONCE_INIT;
-constinit bool keyExists = false;
+constinit pthread_once_t key_once = PTHREAD_ONCE_INIT;
+constinit bool key_exists = false;
 
 void Android_JNI_ThreadDestroyed(void*) {
   if (JavaVM* vm = mJavaVM) vm->DetachCurrentThread();
@@ -23,15 +23,15 @@ void Android_JNI_ThreadDestroyed(void*) {
 
 void createKey() {
   const int status = pthread_key_create(&mThreadKey, Android_JNI_ThreadDestroyed);
-  keyExists = status == 0;
-  if (!keyExists) KIV_ANDROID_LOG(ERROR, "Error initializing mThreadKey with pthread_key_create() (err=%d)", status);
+  key_exists = status == 0;
+  if (!key_exists) KIV_ANDROID_LOG(ERROR, "Error initializing mThreadKey with pthread_key_create() (err=%d)", status);
 }
 
 // Until this has given true, the key's value names a key of somebody else's.
 bool ensureKey() {
-  const int status = pthread_once(&keyOnce, createKey);
+  const int status = pthread_once(&key_once, createKey);
   if (status != 0) KIV_ANDROID_LOG(ERROR, "Error initializing mThreadKey with pthread_once() (err=%d)", status);
-  return keyExists;
+  return key_exists;
 }
 
 // Android declares the result as JNIEnv** and the JDK as void**.

@@ -10,7 +10,7 @@
 #include "android/natives.h"
 #include "audio/driver.h"
 
-using kiv::android::audioManager;
+using kiv::android::audio_manager;
 
 namespace {
 
@@ -26,7 +26,7 @@ struct JavaDevice {
 // Returns the part of `ids` that was filled.
 std::span<jint> Android_JNI_GetAudioDeviceList(std::span<jint> ids, bool iscapture) {
   kiv::jni::Frame frame;
-  jintArray listed = (iscapture ? audioManager.getAudioInputDevices : audioManager.getAudioOutputDevices)(frame);
+  jintArray listed = (iscapture ? audio_manager.getAudioInputDevices : audio_manager.getAudioOutputDevices)(frame);
   return ids.first(std::min(frame.load(listed, ids), ids.size()));
 }
 

@@ -9,7 +9,7 @@
 #include "audio/android_calls.h"
 #include "audio/format.h"
 
-using kiv::android::audioManager;
+using kiv::android::audio_manager;
 using kiv::jni::Frame;
 
 namespace kiv::audio {
@@ -42,9 +42,9 @@ constexpr JavaEncoding describe(jint number, KIV_AudioFormat format) {
       [](JNIEnv* env, jarray array, jsize start, jsize count, void* to) {
         (env->*kCopy)(static_cast<Array>(array), start, count, static_cast<Element*>(to));
       },
-      [](Frame& frame, jarray array) { (audioManager.*kWrite)(frame, static_cast<Array>(array)); },
+      [](Frame& frame, jarray array) { (audio_manager.*kWrite)(frame, static_cast<Array>(array)); },
       [](Frame& frame, jarray array, bool blocking) {
-        return (audioManager.*kRead)(frame, static_cast<Array>(array), blocking);
+        return (audio_manager.*kRead)(frame, static_cast<Array>(array), blocking);
       },
   };
 }
@@ -115,7 +115,7 @@ int Android_JNI_OpenAudioDevice(JavaStream& stream, int device_id, KIV_AudioSpec
   KIV_ANDROID_LOG(VERBOSE, "KIV audio: opening device for %s", stream.iscapture ? "capture" : "output");
 
   Frame frame;
-  const auto& open = stream.iscapture ? audioManager.captureOpen : audioManager.audioOpen;
+  const auto& open = stream.iscapture ? audio_manager.captureOpen : audio_manager.audioOpen;
   jintArray answer = open(frame, spec.frequency, wanted->number, spec.channels, spec.samples, device_id);
   if (adoptAnswer(frame, answer, stream, spec) < 0) return kiv::failed();
   if (makeArray(frame.env(), stream)) return 0;
@@ -127,7 +127,7 @@ int Android_JNI_OpenAudioDevice(JavaStream& stream, int device_id, KIV_AudioSpec
 
 void Android_JNI_CloseAudioDevice(JavaStream& stream) {
   Frame frame;
-  (stream.iscapture ? audioManager.captureClose : audioManager.audioClose)(frame);
+  (stream.iscapture ? audio_manager.captureClose : audio_manager.audioClose)(frame);
   const JavaStream closed = std::exchange(stream, {});
   if (!frame.env()) return;
   if (closed.pinned) closed.encoding->unpin(frame.env(), closed.samples, closed.pinned, JNI_ABORT);
@@ -167,5 +167,5 @@ void Android_JNI_FlushCapturedAudio(JavaStream& stream) {
 }
 
 void Android_JNI_AudioSetThreadPriority(bool iscapture, int device_id) {
-  audioManager.audioSetThreadPriority(iscapture, device_id);
+  audio_manager.audioSetThreadPriority(iscapture, device_id);
 }

@@ -11,8 +11,8 @@ constexpr Decoded kIncomplete = {0, 0};
 
 constexpr bool isSurrogate(char32_t unit) { return unit >= kHighSurrogates && unit <= 0xDFFF; }
 constexpr bool isLowSurrogate(char32_t unit) { return isSurrogate(unit) && unit >= kLowSurrogates; }
-constexpr char32_t limit(char32_t codePoint, char32_t last, char32_t substitute = kReplacement) {
-  return codePoint <= last ? codePoint : substitute;
+constexpr char32_t limit(char32_t code_point, char32_t last, char32_t substitute = kReplacement) {
+  return code_point <= last ? code_point : substitute;
 }
 
 template <class Unit>
@@ -37,22 +37,22 @@ Decoded decodeUtf8(ByteView input) {
   if (size == 1 || size > 4) return {kReplacement, 1};
   if (!input.has(size)) return kIncomplete;
 
-  char32_t codePoint = input[0] & (0x7F >> size);
+  char32_t code_point = input[0] & (0x7F >> size);
   for (size_t i = 1; i < size; ++i) {
     if ((input[i] & 0xC0) != 0x80) return {kReplacement, i};
-    codePoint = codePoint << 6 | (input[i] & 0x3F);
+    code_point = code_point << 6 | (input[i] & 0x3F);
   }
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, kFirstSupplementary};
-  const bool overlong = codePoint < kSmallest[size];
-  const bool forbidden = isSurrogate(codePoint) || codePoint == 0xFFFE || codePoint == 0xFFFF;
-  return {overlong || forbidden ? kReplacement : limit(codePoint, kLastCodePoint), size};
+  const bool overlong = code_point < kSmallest[size];
+  const bool forbidden = isSurrogate(code_point) || code_point == 0xFFFE || code_point == 0xFFFF;
+  return {overlong || forbidden ? kReplacement : limit(code_point, kLastCodePoint), size};
 }
 
-Encoded encodeUtf8(char32_t codePoint) {
-  if (codePoint < 0x80) return encodeUnits<uint8_t>(std::endian::little, codePoint);
-  Encoded encoded{{}, codePoint < 0x800 ? 2u : codePoint < kFirstSupplementary ? 3u : 4u};
-  for (size_t i = encoded.size - 1; i > 0; --i, codePoint >>= 6) encoded.bytes[i] = 0x80 | (codePoint & 0x3F);
-  encoded.bytes[0] = static_cast<uint8_t>(0xFF00 >> encoded.size | codePoint);
+Encoded encodeUtf8(char32_t code_point) {
+  if (code_point < 0x80) return encodeUnits<uint8_t>(std::endian::little, code_point);
+  Encoded encoded{{}, code_point < 0x800 ? 2u : code_point < kFirstSupplementary ? 3u : 4u};
+  for (size_t i = encoded.size - 1; i > 0; --i, code_point >>= 6) encoded.bytes[i] = 0x80 | (code_point & 0x3F);
+  encoded.bytes[0] = static_cast<uint8_t>(0xFF00 >> encoded.size | code_point);
   return encoded;
 }
 
@@ -66,9 +66,9 @@ Decoded decodeUtf16(ByteView input, std::endian order) {
   return {kFirstSupplementary + ((first.code_point & 0x3FF) << 10) + (second.code_point & 0x3FF), 4};
 }
 
-Encoded encodeUtf16(char32_t codePoint, std::endian order) {
-  if (codePoint < kFirstSupplementary) return encodeUnits<uint16_t>(order, codePoint);
-  const char32_t bits = codePoint - kFirstSupplementary;
+Encoded encodeUtf16(char32_t code_point, std::endian order) {
+  if (code_point < kFirstSupplementary) return encodeUnits<uint16_t>(order, code_point);
+  const char32_t bits = code_point - kFirstSupplementary;
   return encodeUnits<uint16_t>(order, kHighSurrogates + (bits >> 10), kLowSurrogates + (bits & 0x3FF));
 }
 
@@ -87,15 +87,15 @@ Decoded decode(Encoding encoding, ByteView input) {
   __builtin_unreachable();
 }
 
-Encoded encode(Encoding encoding, char32_t codePoint) {
+Encoded encode(Encoding encoding, char32_t code_point) {
   switch (encoding.form) {
-    case Form::kAscii: return encodeUnits<uint8_t>(encoding.order, limit(codePoint, 0x7F, '?'));
-    case Form::kLatin1: return encodeUnits<uint8_t>(encoding.order, limit(codePoint, 0xFF, '?'));
-    case Form::kUtf8: return encodeUtf8(limit(codePoint, kLastCodePoint));
-    case Form::kUtf16: return encodeUtf16(limit(codePoint, kLastCodePoint), encoding.order);
-    case Form::kUcs2: return encodeUnits<uint16_t>(encoding.order, limit(codePoint, 0xFFFF));
-    case Form::kUtf32: return encodeUnits<uint32_t>(encoding.order, limit(codePoint, kLastCodePoint));
-    case Form::kUcs4: return encodeUnits<uint32_t>(encoding.order, limit(codePoint, 0x7FFFFFFF));
+    case Form::kAscii: return encodeUnits<uint8_t>(encoding.order, limit(code_point, 0x7F, '?'));
+    case Form::kLatin1: return encodeUnits<uint8_t>(encoding.order, limit(code_point, 0xFF, '?'));
+    case Form::kUtf8: return encodeUtf8(limit(code_point, kLastCodePoint));
+    case Form::kUtf16: return encodeUtf16(limit(code_point, kLastCodePoint), encoding.order);
+    case Form::kUcs2: return encodeUnits<uint16_t>(encoding.order, limit(code_point, 0xFFFF));
+    case Form::kUtf32: return encodeUnits<uint32_t>(encoding.order, limit(code_point, kLastCodePoint));
+    case Form::kUcs4: return encodeUnits<uint32_t>(encoding.order, limit(code_point, 0x7FFFFFFF));
   }
   __builtin_unreachable();
 }

@@ -32,6 +32,6 @@ struct Encoded {
 Decoded decode(Encoding encoding, ByteView input);
 
 // What the encoding cannot hold becomes U+FFFD, or '?' in the single-byte sets.
-Encoded encode(Encoding encoding, char32_t codePoint);
+Encoded encode(Encoding encoding, char32_t code_point);
 
 }  // namespace kiv::text

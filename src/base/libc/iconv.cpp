@@ -90,8 +90,8 @@ std::endian markedOrder(kiv::text::Form form, kiv::ByteView input) {
   return kLittle;
 }
 
-bool put(Encoding encoding, char32_t codePoint, char*& output, size_t& room) {
-  const kiv::text::Encoded encoded = kiv::text::encode(encoding, codePoint);
+bool put(Encoding encoding, char32_t code_point, char*& output, size_t& room) {
+  const kiv::text::Encoded encoded = kiv::text::encode(encoding, code_point);
   if (encoded.size > room) return false;
   std::memcpy(output, encoded.bytes, encoded.size);
   output += encoded.size;
@@ -133,9 +133,9 @@ size_t KIV_iconv(KIV_iconv_descriptor* descriptor, const char** inbuf, size_t* i
 
   size_t converted = 0;
   for (; !input().empty(); ++converted) {
-    const auto [codePoint, size] = kiv::text::decode(from.encoding, input());
+    const auto [code_point, size] = kiv::text::decode(from.encoding, input());
     if (size == 0) return KIV_ICONV_INCOMPLETE;
-    if (!put(to.encoding, codePoint, *outbuf, *outbytesleft)) return KIV_ICONV_FULL;
+    if (!put(to.encoding, code_point, *outbuf, *outbytesleft)) return KIV_ICONV_FULL;
     *inbuf += size;
     *inbytesleft -= size;
   }
@@ -144,9 +144,9 @@ size_t KIV_iconv(KIV_iconv_descriptor* descriptor, const char** inbuf, size_t* i
 
 char* KIV_iconv_string(const char* tocode, const char* fromcode, const char* text, size_t length) {
   constexpr size_t kTerminatorSize = 4;  // Ends a text of any unit width.
-  const auto orUtf8 = [](const char* name) { return name && *name != '\0' ? name : "UTF-8"; };
-  const auto from = findCharset(orUtf8(fromcode));
-  const auto to = findCharset(orUtf8(tocode));
+  const auto or_utf8 = [](const char* name) { return name && *name != '\0' ? name : "UTF-8"; };
+  const auto from = findCharset(or_utf8(fromcode));
+  const auto to = findCharset(or_utf8(tocode));
   if (!from || !to) return nullptr;
 
   KIV_iconv_descriptor descriptor{*from, *to};

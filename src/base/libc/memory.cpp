@@ -29,10 +29,10 @@ struct KIV_MemoryFunctions {
 constinit KIV_MemoryFunctions functions;
 
 // The count orders nothing. A stronger order would also make every allocation hide races from the thread sanitizer.
-constinit std::atomic<int> liveBlocks = 0;
+constinit std::atomic<int> live_blocks = 0;
 
 void* counted(void* block) {
-  if (block) liveBlocks.fetch_add(1, std::memory_order_relaxed);
+  if (block) live_blocks.fetch_add(1, std::memory_order_relaxed);
   return block;
 }
 
@@ -51,7 +51,7 @@ void* KIV_realloc(void* block, size_t size) {
 void KIV_free(void* block) {
   if (!block) return;
   functions.free(block);
-  liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+  live_blocks.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void KIV_GetMemoryFunctions(KIV_malloc_func* malloc_func, KIV_calloc_func* calloc_func, KIV_realloc_func* realloc_func,
@@ -74,4 +74,4 @@ int KIV_SetMemoryFunctions(KIV_malloc_func malloc_func, KIV_calloc_func calloc_f
   return 0;
 }
 
-int KIV_GetNumAllocations() { return liveBlocks; }
+int KIV_GetNumAllocations() { return live_blocks; }

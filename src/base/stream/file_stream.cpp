@@ -42,9 +42,9 @@ size_t KIV_StdioStreamWrite(KIV_RWops* stream, const void* source, size_t size, 
 }
 
 int KIV_StdioStreamClose(KIV_RWops* stream) {
-  const bool lostBytes = stream && stream->fields.file.autoclose && std::fclose(fileOf(stream)) != 0;
+  const bool lost_bytes = stream && stream->fields.file.autoclose && std::fclose(fileOf(stream)) != 0;
   KIV_FreeRW(stream);
-  return lostBytes ? KIV_Error(KIV_ERRORCODE_WRITE) : 0;
+  return lost_bytes ? KIV_Error(KIV_ERRORCODE_WRITE) : 0;
 }
 
 bool KIV_IsRegularFileOrPipe(FILE* file) {

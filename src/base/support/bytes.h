@@ -65,7 +65,7 @@ class ByteView {
   }
   template <std::integral T>
   T be(size_t offset) const {
-    return byteSwap(le<T>(offset));
+    return has(offset, sizeof(T)) ? loadBE<T>(data() + offset) : T{};
   }
 
   // As much of the range as is inside.
@@ -78,16 +78,14 @@ class ByteView {
   std::span<const uint8_t> bytes_;
 };
 
-// Reads a ByteView from front to back. A read past the end gives 0 and is remembered.
+// Reads a ByteView from front to back. A read past the end gives 0.
 class ByteReader {
  public:
   constexpr explicit ByteReader(ByteView bytes) : rest_(bytes) {}
 
   constexpr size_t remaining() const { return rest_.size(); }
-  constexpr bool overran() const { return overran_; }
 
   constexpr ByteView take(size_t count) {
-    overran_ |= !rest_.has(count);
     const ByteView taken = rest_.sub(0, count);
     rest_ = rest_.sub(count);
     return taken;
@@ -105,7 +103,6 @@ class ByteReader {
 
  private:
   ByteView rest_;
-  bool overran_ = false;
 };
 
 }  // namespace kiv

@@ -17,10 +17,10 @@ struct KIV_Cond {
 
 namespace {
 
-// Turns the result of a pthread function into the interface's; `timedOut` is the one that is not an error.
-int report(const char* function, int result, int timedOut = 0) {
+// Turns the result of a pthread function into the interface's; `timed_out` is the one that is not an error.
+int report(const char* function, int result, int timed_out = 0) {
   if (result == 0) return 0;
-  return result == timedOut ? KIV_TIMED_OUT : KIV_SetError("%s() failed", function);
+  return result == timed_out ? KIV_TIMED_OUT : KIV_SetError("%s() failed", function);
 }
 
 }  // namespace

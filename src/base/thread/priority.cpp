@@ -17,9 +17,9 @@ int choosePolicy(KIV_ThreadPriority priority, int current) {
   if (named == "fifo") return SCHED_FIFO;
 
   if (priority < KIV_THREADPRIORITY_LOW || priority > KIV_THREADPRIORITY_TIME_CRITICAL) return current;
-  const bool realTime = priority == KIV_THREADPRIORITY_TIME_CRITICAL &&
-                        KIV_GetHintBoolean("KIV_THREAD_FORCE_REALTIME_TIME_CRITICAL", false);
-  return realTime ? SCHED_RR : SCHED_OTHER;
+  const bool real_time = priority == KIV_THREADPRIORITY_TIME_CRITICAL &&
+                         KIV_GetHintBoolean("KIV_THREAD_FORCE_REALTIME_TIME_CRITICAL", false);
+  return real_time ? SCHED_RR : SCHED_OTHER;
 }
 
 int levelWithin(int policy, KIV_ThreadPriority priority) {

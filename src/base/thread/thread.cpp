@@ -63,10 +63,10 @@ void* KIV_PlatformThreadStart(void* thread) {
   return nullptr;
 }
 
-int KIV_PlatformCreateThread(KIV_Thread* thread, size_t stackSize) {
+int KIV_PlatformCreateThread(KIV_Thread* thread, size_t stack_size) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return kiv::fail("Couldn't initialize pthread attributes");
-  if (stackSize != 0) pthread_attr_setstacksize(&attributes, stackSize);
+  if (stack_size != 0) pthread_attr_setstacksize(&attributes, stack_size);
   const int result = pthread_create(&thread->handle, &attributes, KIV_PlatformThreadStart, thread);
   pthread_attr_destroy(&attributes);
   if (result != 0) return kiv::fail("Not enough resources to create thread");

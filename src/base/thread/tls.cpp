@@ -26,7 +26,7 @@ namespace {
 using Entry = KIV_TLSTable::Entry;
 using kiv::tls::Result;
 
-constinit std::atomic<KIV_TLSID> lastId = 0;
+constinit std::atomic<KIV_TLSID> last_id = 0;
 
 // Valid until the table grows, which any destructor or allocator of the application can make it do.
 Entry* findEntry(KIV_TLSID id) {
@@ -63,7 +63,7 @@ Result kiv::tls::set(KIV_TLSID id, void* value, KIV_TLSDestructor destructor) {
   return result;
 }
 
-KIV_TLSID KIV_TLSCreate() { return ++lastId; }
+KIV_TLSID KIV_TLSCreate() { return ++last_id; }
 
 void* KIV_TLSGet(KIV_TLSID id) {
   const Entry* entry = findEntry(id);

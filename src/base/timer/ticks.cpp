@@ -29,13 +29,13 @@ Reading readClock() {
   return {now.tv_sec * kMicrosecondsPerSecond + now.tv_usec, kMicrosecondsPerSecond};
 }
 
-constinit std::atomic<int64_t> startCount = kNotStarted;
+constinit std::atomic<int64_t> start_count = kNotStarted;
 
 int64_t start() {
-  int64_t recorded = startCount;
+  int64_t recorded = start_count;
   if (recorded != kNotStarted) return recorded;
   const int64_t now = readClock().count;
-  return startCount.compare_exchange_strong(recorded, now) ? now : recorded;
+  return start_count.compare_exchange_strong(recorded, now) ? now : recorded;
 }
 
 // Whole seconds and their fractions are subtracted apart, and the fractions' difference is cut toward zero.
@@ -48,7 +48,7 @@ uint64_t millisecondsBetween(int64_t from, int64_t to) {
 
 void KIV_TicksStart() { start(); }
 
-void KIV_TicksStop() { startCount = kNotStarted; }
+void KIV_TicksStop() { start_count = kNotStarted; }
 
 uint64_t KIV_GetTicks64() {
   const int64_t from = start();

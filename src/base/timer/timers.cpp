@@ -122,10 +122,10 @@ int KIV_TimerWorker(void* /*data*/) {
 int start() {
   if (service.phase == Phase::kRunning) return 0;
   if (service.phase == Phase::kStopping) return kiv::unsupported();
-  kiv::SemaphorePtr wakeUp(KIV_CreateSemaphore(0));
-  service.worker = wakeUp ? KIV_SpawnThread(KIV_TimerWorker, "KIVTimer", 0, nullptr) : nullptr;
+  kiv::SemaphorePtr wake_up(KIV_CreateSemaphore(0));
+  service.worker = wake_up ? KIV_SpawnThread(KIV_TimerWorker, "KIVTimer", 0, nullptr) : nullptr;
   if (!service.worker) return kiv::failed();
-  service.wake_up = std::move(wakeUp);
+  service.wake_up = std::move(wake_up);
   service.next_id = 1;
   service.phase = Phase::kRunning;
   return 0;

@@ -13,7 +13,7 @@
 #include "haptic/backend.h"
 #include "joystick/android/devices.h"
 
-using kiv::android::controllerManager;
+using kiv::android::controller_manager;
 using kiv::joystick::android::deviceIdOf;
 
 namespace {
@@ -100,7 +100,7 @@ jint KIV_NATIVE(KIVControllerManager, nativeRemoveHaptic)(JNIEnv*, jclass, jint 
 }
 
 int KIV_SYS_HapticInit() {
-  if (state.polls.pass()) controllerManager.pollHapticDevices();
+  if (state.polls.pass()) controller_manager.pollHapticDevices();
   return KIV_SYS_NumHaptics();
 }
 
@@ -147,14 +147,14 @@ int KIV_SYS_HapticRunEffect(KIV_Haptic* haptic, KIV_HapticEffectSlot* slot, uint
   const KIV_HapticLeftRight& effect = slot->effect.left_right;
   const float intensity = kLargeMotorShare * (static_cast<float>(effect.large_magnitude) / kFullMagnitude) +
                           kSmallMotorShare * (static_cast<float>(effect.small_magnitude) / kFullMagnitude);
-  controllerManager.hapticRun(*device_id, intensity, static_cast<int>(effect.length));
+  controller_manager.hapticRun(*device_id, intensity, static_cast<int>(effect.length));
   return 0;
 }
 
 int KIV_SYS_HapticStopEffect(KIV_Haptic* haptic, KIV_HapticEffectSlot*) {
   const std::optional<int> device_id = vibratorIdOf(haptic);
   if (!device_id) return noSuchDevice();
-  controllerManager.hapticStop(*device_id);
+  controller_manager.hapticStop(*device_id);
   return 0;
 }
 

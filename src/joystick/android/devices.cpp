@@ -101,7 +101,7 @@ std::optional<int> deviceIdOf(const KIV_Joystick& joystick) {
 }  // namespace kiv::joystick::android
 
 void Android_JoystickDetect() {
-  if (state.polls.pass()) kiv::android::controllerManager.pollInputDevices();
+  if (state.polls.pass()) kiv::android::controller_manager.pollInputDevices();
 }
 
 int Android_JoystickAdd(const Announcement& announced) {

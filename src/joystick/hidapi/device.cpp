@@ -47,9 +47,9 @@ void HIDAPI_UpdateJoystickSerial(const HIDAPI_Device& device) {
 }  // namespace
 
 bool HIDAPI_AttachJoystick(HIDAPI_Device& device, KIV_JoystickID* instance_id) {
-  bool hasRoom = true;
-  forEachOwner(device, [&](auto& ids) { hasRoom = hasRoom && ids.reserve(ids.size() + 1); });
-  if (!hasRoom) {
+  bool has_room = true;
+  forEachOwner(device, [&](auto& ids) { has_room = has_room && ids.reserve(ids.size() + 1); });
+  if (!has_room) {
     kiv::outOfMemory();
     return false;
   }

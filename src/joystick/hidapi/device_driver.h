@@ -41,7 +41,7 @@ struct OnContext<Function> {
 
 // Makes an operation of a function that takes the driver's own context in place of the device.
 template <auto Function>
-inline constexpr auto onContext = &detail::OnContext<Function>::call;
+inline constexpr auto kOnContext = &detail::OnContext<Function>::call;
 
 // An IsSupportedDevice that takes a whole family.
 template <KIV_GameControllerType kType>

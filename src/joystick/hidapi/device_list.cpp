@@ -99,10 +99,10 @@ void HIDAPI_CleanupDeviceDriver(HIDAPI_Device& device) {
 }
 
 bool shouldKeepDriver(const HIDAPI_Device& device) {
-  const auto isDriven = [](const HIDAPI_Device* child) { return child->driver && isEnabled(*child->driver); };
+  const auto is_driven = [](const HIDAPI_Device* child) { return child->driver && isEnabled(*child->driver); };
   const bool wanted = KIV_IsJoystickJoyConPair(device.vendor, device.product) ? list.combine_joy_cons.load()
                                                                               : isEnabled(*device.driver);
-  return wanted && std::ranges::all_of(device.children, isDriven);
+  return wanted && std::ranges::all_of(device.children, is_driven);
 }
 
 // An open can wait for the user's permission, which arrives on a thread that may need the joystick lock. Returns false
@@ -111,7 +111,7 @@ bool openHandle(HIDAPI_Device& device) {
   KIV_Delay(kSettleMs);
   const auto path = kiv::String::copy(device.path.view());
   if (!path || KIV_hid_init() < 0) return true;
-  const kiv::ScopeExit releaseHid(KIV_hid_exit);  // So that a stop does not pull the layer from under the open.
+  const kiv::ScopeExit release_hid(KIV_hid_exit);  // So that a stop does not pull the layer from under the open.
 
   const uint32_t run = list.run;
   decltype(device.handle) handle;
@@ -178,8 +178,8 @@ bool mergeEnumeration() {
 }
 
 bool isLost(const kiv::Owned<HIDAPI_Device>& device) {
-  const bool onlyListed = !device->driver && device->children.empty();
-  return !device->seen || !(onlyListed || !device->joysticks.empty() || device->handle);
+  const bool only_listed = !device->driver && device->children.empty();
+  return !device->seen || !(only_listed || !device->joysticks.empty() || device->handle);
 }
 
 // A child takes its parent and its siblings with it.

@@ -104,7 +104,7 @@ int HIDAPI_JoystickOpen(KIV_Joystick* joystick, int index) {
   const auto [device, id] = HIDAPI_GetDeviceByIndex(index);
   if (!device) return kiv::fail("Couldn't find HIDAPI device at index %d\n", index);
 
-  const Pass keepsScansOut;
+  const Pass keeps_scans_out;
   {
     const kiv::ScopedLock lock(device->mutex);
     updateDevice(*device);

@@ -58,7 +58,7 @@ int start(KIV_Renderer* renderer, uint32_t flags, const Dialect& dialect) {
 KIV_Renderer* createOnGlWindow(KIV_Window* window, uint32_t flags, const Dialect& dialect) {
   KIV_GLContext context = KIV_GL_CreateContext(window);
   if (!context) return nullptr;
-  ScopeExit dropContext([&] {
+  ScopeExit drop_context([&] {
     const KeepError reason;
     KIV_GL_DeleteContext(context);
   });
@@ -67,7 +67,7 @@ KIV_Renderer* createOnGlWindow(KIV_Window* window, uint32_t flags, const Dialect
   auto renderer = make<KIV_Renderer>();
   RenderData* data = renderer ? dialect.makeData() : nullptr;
   if (!data) return outOfMemory();
-  dropContext.dismiss();
+  drop_context.dismiss();
   data->context = context;
   renderer->driver_data = data;
   renderer->ops = *dialect.ops;
@@ -85,17 +85,17 @@ KIV_Renderer* createOnGlWindow(KIV_Window* window, uint32_t flags, const Dialect
 KIV_Renderer* createRenderer(KIV_Window* window, uint32_t flags, const Dialect& dialect) {
   const std::optional<Request> before = currentRequest();
   if (!before) return nullptr;
-  const KIV_WindowFlags windowFlags = KIV_GetWindowFlags(window);
-  if ((windowFlags & KIV_WINDOW_OPENGL) && before->profile == KIV_GLPROFILE_ES && dialect.accepts(before->version)) {
+  const KIV_WindowFlags window_flags = KIV_GetWindowFlags(window);
+  if ((window_flags & KIV_WINDOW_OPENGL) && before->profile == KIV_GLPROFILE_ES && dialect.accepts(before->version)) {
     return createOnGlWindow(window, flags, dialect);
   }
 
-  const KIV_WindowFlags glFlags = (windowFlags & ~(KIV_WINDOW_VULKAN | KIV_WINDOW_METAL)) | KIV_WINDOW_OPENGL;
-  if (rebuildWindow(window, glFlags, {KIV_GLPROFILE_ES, dialect.version}) == 0) {
+  const KIV_WindowFlags gl_flags = (window_flags & ~(KIV_WINDOW_VULKAN | KIV_WINDOW_METAL)) | KIV_WINDOW_OPENGL;
+  if (rebuildWindow(window, gl_flags, {KIV_GLPROFILE_ES, dialect.version}) == 0) {
     if (KIV_Renderer* renderer = createOnGlWindow(window, flags, dialect)) return renderer;
   }
   const KeepError reason;
-  rebuildWindow(window, windowFlags, *before);
+  rebuildWindow(window, window_flags, *before);
   return nullptr;
 }
 

@@ -42,23 +42,23 @@ int setRenderTarget(KIV_Renderer* renderer, KIV_Texture* texture, const char* re
 
 int renderReadPixels(KIV_Renderer* renderer, const KIV_Rect& rect, uint32_t format, void* pixels, int pitch) {
   if (!activateRenderer(renderer)) return failed();
-  const std::optional<int> rowBytes = checkedMultiply<int>(rect.w, kRgba.bytes);
-  if (!rowBytes) return outOfMemory();
+  const std::optional<int> row_bytes = checkedMultiply<int>(rect.w, kRgba.bytes);
+  if (!row_bytes) return outOfMemory();
   // GL does not write what lies outside the framebuffer.
-  const auto rows = allocateZeroed<uint8_t>(static_cast<size_t>(*rowBytes) * rect.h);
+  const auto rows = allocateZeroed<uint8_t>(static_cast<size_t>(*row_bytes) * rect.h);
   if (!rows) return outOfMemory();
 
   const KIV_Texture* target = renderer->target;
-  int windowH = 0;
-  if (!target) KIV_GL_GetDrawableSize(renderer->window, nullptr, &windowH);
-  const GLint y = target ? rect.y : saturate<GLint>(int64_t{windowH} - rect.y - rect.h);
+  int window_h = 0;
+  if (!target) KIV_GL_GetDrawableSize(renderer->window, nullptr, &window_h);
+  const GLint y = target ? rect.y : saturate<GLint>(int64_t{window_h} - rect.y - rect.h);
   const RenderData& data = dataOf(renderer);
   data.glPixelStorei(GL_PACK_ALIGNMENT, 1);
   data.glReadPixels(rect.x, y, rect.w, rect.h, GL_RGBA, GL_UNSIGNED_BYTE, rows.get());
-  if (!target) flipRows(rows.get(), *rowBytes, rect.h);
+  if (!target) flipRows(rows.get(), *row_bytes, rect.h);
 
   const uint32_t stored = target ? target->format : uint32_t{KIV_PIXELFORMAT_ABGR8888};
-  return KIV_ConvertPixels(rect.w, rect.h, stored, rows.get(), *rowBytes, format, pixels, pitch);
+  return KIV_ConvertPixels(rect.w, rect.h, stored, rows.get(), *row_bytes, format, pixels, pitch);
 }
 
 }  // namespace kiv::render::gl

@@ -15,7 +15,7 @@ namespace kiv::render::gl {
 class EntryPoints {
  public:
   // A null suffix says that the extended functions are part of the core, and so required.
-  explicit EntryPoints(const char* extensionSuffix) : suffix_(extensionSuffix) {}
+  explicit EntryPoints(const char* extension_suffix) : suffix_(extension_suffix) {}
 
   // The name of a required function that the library lacks, or null.
   const char* missingFunction() const { return missing_; }
@@ -29,9 +29,9 @@ class EntryPoints {
 
   void* findExtended(const char* name) {
     if (!suffix_) return require(name);
-    char fullName[64];
-    KIV_snprintf(fullName, sizeof fullName, "%s%s", name, suffix_);
-    return KIV_GL_GetProcAddress(fullName);
+    char full_name[64];
+    KIV_snprintf(full_name, sizeof full_name, "%s%s", name, suffix_);
+    return KIV_GL_GetProcAddress(full_name);
   }
 
  private:

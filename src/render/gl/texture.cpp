@@ -44,20 +44,20 @@ void allocateStorage(const Functions& gl, Texel texel, int w, int h) {
 
 // Neither version of ES can be told a pitch.
 int texSubImage(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane rows) {
-  const ptrdiff_t rowBytes = ptrdiff_t{rect.w} * texel.bytes;
-  const bool tight = rows.pitch == rowBytes;
-  Scratch<uint8_t> packed(tight ? 0 : rowBytes * rect.h);
+  const ptrdiff_t row_bytes = ptrdiff_t{rect.w} * texel.bytes;
+  const bool tight = rows.pitch == row_bytes;
+  Scratch<uint8_t> packed(tight ? 0 : row_bytes * rect.h);
   if (!packed) return outOfMemory();
-  if (!tight) copyRows(rows, packed.data(), rowBytes, rowBytes, rect.h);
+  if (!tight) copyRows(rows, packed.data(), row_bytes, row_bytes, rect.h);
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.w, rect.h, texel.format, GL_UNSIGNED_BYTE,
                      tight ? rows.bytes : packed.data());
   return 0;
 }
 
-int reportScales(const KIV_Texture* texture, float* widthScale, float* heightScale) {
-  storeIfWanted(widthScale, dataOf(texture).used_w);
-  storeIfWanted(heightScale, dataOf(texture).used_h);
+int reportScales(const KIV_Texture* texture, float* width_scale, float* height_scale) {
+  storeIfWanted(width_scale, dataOf(texture).used_w);
+  storeIfWanted(height_scale, dataOf(texture).used_h);
   return 0;
 }
 

@@ -38,7 +38,7 @@ void allocateStorage(const Functions& gl, Texel texel, int w, int h);
 int texSubImage(const Functions& gl, const KIV_Rect& rect, Texel texel, Plane rows);  // 0 or -1.
 
 // The end of GL_BindTexture.
-int reportScales(const KIV_Texture* texture, float* widthScale, float* heightScale);
+int reportScales(const KIV_Texture* texture, float* width_scale, float* height_scale);
 
 // These are operations as they stand.
 int lockTexture(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& rect, void** pixels, int* pitch);

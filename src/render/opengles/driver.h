@@ -39,7 +39,7 @@ struct GLES1_RenderData : kiv::render::gl::RenderData {
 int GLES1_CreateTexture(KIV_Renderer* renderer, KIV_Texture* texture);
 int GLES1_UpdateTexture(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& rect, kiv::render::Plane pixels);
 void GLES1_SetTextureScaleMode(KIV_Renderer* renderer, KIV_Texture* texture, KIV_ScaleMode mode);
-int GLES1_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* widthScale, float* heightScale);
+int GLES1_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* width_scale, float* height_scale);
 int GLES1_UnbindTexture(KIV_Renderer* renderer, KIV_Texture* texture);
 
 int GLES1_QueueDrawPoints(KIV_Renderer* renderer, KIV_RenderCommand* command, std::span<const KIV_FPoint> points);

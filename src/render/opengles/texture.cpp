@@ -44,13 +44,13 @@ int GLES1_CreateTexture(KIV_Renderer* renderer, KIV_Texture* texture) {
   data.glGenTextures(1, image.planes.data());
   if (checkError(data, "glGenTextures()") < 0) return kiv::failed();
 
-  const int storageW = KIV_NextPowerOfTwo(texture->w);
-  const int storageH = KIV_NextPowerOfTwo(texture->h);
-  image.used_w = static_cast<float>(texture->w) / storageW;
-  image.used_h = static_cast<float>(texture->h) / storageH;
+  const int storage_w = KIV_NextPowerOfTwo(texture->w);
+  const int storage_h = KIV_NextPowerOfTwo(texture->h);
+  image.used_w = static_cast<float>(texture->w) / storage_w;
+  image.used_h = static_cast<float>(texture->h) / storage_h;
   bind(data, texture);
   gl::setSampling(data, GL_TEXTURE_2D, texture->scale_mode);
-  gl::allocateStorage(data, gl::kRgba, storageW, storageH);
+  gl::allocateStorage(data, gl::kRgba, storage_w, storage_h);
   data.setTexturing(false);
   return checkError(data, "glTexImage2D()");
 }
@@ -73,12 +73,12 @@ void GLES1_SetTextureScaleMode(KIV_Renderer* renderer, KIV_Texture* texture, KIV
   gl::setFilter(data, GL_TEXTURE_2D, mode);
 }
 
-int GLES1_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* widthScale, float* heightScale) {
+int GLES1_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* width_scale, float* height_scale) {
   if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES1_RenderData>(renderer);
   data.setTexturing(true);
   bind(data, texture);
-  return gl::reportScales(texture, widthScale, heightScale);
+  return gl::reportScales(texture, width_scale, height_scale);
 }
 
 int GLES1_UnbindTexture(KIV_Renderer* renderer, KIV_Texture* /*texture*/) {

@@ -38,9 +38,9 @@ int start(KIV_Renderer* renderer) {
   }
   renderer->rect_index_order = {0, 1, 3, 1, 3, 2};
 
-  int contextFlags = 0;
-  data.debug = KIV_GL_GetAttribute(KIV_GLATTRIBUTE_CONTEXT_FLAGS, &contextFlags) == 0 &&
-               (contextFlags & KIV_GLCONTEXTFLAG_DEBUG);
+  int context_flags = 0;
+  data.debug = KIV_GL_GetAttribute(KIV_GLATTRIBUTE_CONTEXT_FLAGS, &context_flags) == 0 &&
+               (context_flags & KIV_GLCONTEXTFLAG_DEBUG);
 
   data.glActiveTexture(GL_TEXTURE0);
   data.glPixelStorei(GL_PACK_ALIGNMENT, 1);

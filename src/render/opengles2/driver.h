@@ -53,7 +53,7 @@ int GLES2_UpdateTextureYUV(KIV_Renderer* renderer, KIV_Texture* texture, const K
 int GLES2_UpdateTextureNV(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& rect, kiv::render::Plane y,
                           kiv::render::Plane uv);
 void GLES2_SetTextureScaleMode(KIV_Renderer* renderer, KIV_Texture* texture, KIV_ScaleMode mode);
-int GLES2_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* widthScale, float* heightScale);
+int GLES2_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* width_scale, float* height_scale);
 int GLES2_UnbindTexture(KIV_Renderer* renderer, KIV_Texture* texture);
 
 int GLES2_QueueDrawPoints(KIV_Renderer* renderer, KIV_RenderCommand* command, std::span<const KIV_FPoint> points);

@@ -24,7 +24,7 @@ void reportCompileError(const GLES2_RenderData& data, GLuint shader, Kind kind) 
   kiv::fail("Failed to load the shader %d: %s", static_cast<int>(kind), log.data());
 }
 
-GLuint tryToCompile(const GLES2_RenderData& data, Kind kind, GLES2_TexCoordPrecision precision, bool isLastTry) {
+GLuint tryToCompile(const GLES2_RenderData& data, Kind kind, GLES2_TexCoordPrecision precision, bool is_last_try) {
   const auto source = GLES2_GetShaderSource(kind, precision);
   const GLuint shader = data.glCreateShader(kind == Kind::kVertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
   data.glShaderSource(shader, static_cast<GLsizei>(source.size()), source.data(), nullptr);
@@ -32,18 +32,18 @@ GLuint tryToCompile(const GLES2_RenderData& data, Kind kind, GLES2_TexCoordPreci
   GLint compiled = GL_FALSE;
   data.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
   if (compiled) return shader;
-  if (isLastTry) reportCompileError(data, shader, kind);
+  if (is_last_try) reportCompileError(data, shader, kind);
   data.glDeleteShader(shader);
   return 0;
 }
 
 GLuint linkProgram(GLES2_RenderData& data, Kind kind) {
-  const GLuint vertexShader = GLES2_CompileShader(data, Kind::kVertex);
-  const GLuint fragmentShader = vertexShader ? GLES2_CompileShader(data, kind) : 0;
-  if (!fragmentShader) return 0;
+  const GLuint vertex_shader = GLES2_CompileShader(data, Kind::kVertex);
+  const GLuint fragment_shader = vertex_shader ? GLES2_CompileShader(data, kind) : 0;
+  if (!fragment_shader) return 0;
   const GLuint program = data.glCreateProgram();
-  data.glAttachShader(program, vertexShader);
-  data.glAttachShader(program, fragmentShader);
+  data.glAttachShader(program, vertex_shader);
+  data.glAttachShader(program, fragment_shader);
   data.glBindAttribLocation(program, kGles2Position, "a_position");
   data.glBindAttribLocation(program, kGles2Color, "a_color");
   data.glBindAttribLocation(program, kGles2TexCoord, "a_texCoord");

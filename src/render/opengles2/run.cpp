@@ -61,11 +61,11 @@ std::optional<Shader> yuvShaderFor(const KIV_Texture& texture) {
   return KIV_GetHintBoolean("KIV_RENDER_OPENGL_NV12_RG_SHADER", KIV_FALSE) ? kNv12Rg[mode] : kNv12[mode];
 }
 
-std::optional<Shader> shaderFor(const KIV_Texture* texture, bool targetIsBlueFirst) {
+std::optional<Shader> shaderFor(const KIV_Texture* texture, bool target_is_blue_first) {
   if (!texture) return Shader::kSolid;
   if (texture->format == KIV_PIXELFORMAT_EXTERNAL_OES) return Shader::kExternal;
   if (kiv::isFourCC(texture->format)) return yuvShaderFor(*texture);
-  const bool exchange = storesBlueFirst(texture) != targetIsBlueFirst;
+  const bool exchange = storesBlueFirst(texture) != target_is_blue_first;
   if (kiv::hasAlpha(texture->format)) return exchange ? Shader::kTextureExchanged : Shader::kTexture;
   return exchange ? Shader::kTextureExchangedOpaque : Shader::kTextureOpaque;
 }
@@ -108,15 +108,15 @@ bool continues(const KIV_RenderCommand* next, const KIV_RenderCommand& command) 
 
 // Draws a command with those that continue it, and returns the last of them. Without a program they are skipped.
 const KIV_RenderCommand* drawRun(GLES2_RenderData& data, const KIV_RenderCommand& first, const uint8_t* pool,
-                                 bool targetIsBlueFirst) {
+                                 bool target_is_blue_first) {
   const Draw& draw = first.draw;
   size_t count = draw.count;
   const KIV_RenderCommand* last = &first;
   for (; continues(last->next, first); last = last->next) count += last->next->draw.count;
 
   if (data.state.applyView(data)) setProjection(data);
-  const std::optional<Shader> shader = shaderFor(draw.texture, targetIsBlueFirst);
-  if (!shader || GLES2_SelectProgram(data, *shader, targetIsBlueFirst) < 0) return last;
+  const std::optional<Shader> shader = shaderFor(draw.texture, target_is_blue_first);
+  if (!shader || GLES2_SelectProgram(data, *shader, target_is_blue_first) < 0) return last;
   data.state.applyBlendMode(data, draw.blend);
   if (draw.texture && draw.texture != data.state.texture) GLES2_BindPlanes(data, draw.texture);
   pointAtVertices(data, pool + draw.first, draw.texture != nullptr);
@@ -151,16 +151,16 @@ int GLES2_RunCommandQueue(KIV_Renderer* renderer, KIV_RenderCommand* first, void
   if (!gl::activateRenderer(renderer)) return kiv::failed();
   auto& data = gl::dataOf<GLES2_RenderData>(renderer);
   const auto* pool = static_cast<const uint8_t*>(vertices);
-  const bool blueFirst = storesBlueFirst(renderer->target);
+  const bool blue_first = storesBlueFirst(renderer->target);
   data.state.aimAt(*renderer);
   for (const KIV_RenderCommand* command = first; command; command = command->next) {
     switch (command->kind) {
       case Kind::kSetViewport: data.state.setViewport(command->viewport.rect); break;
       case Kind::kSetClipRect: data.state.setClip(command->clip); break;
-      case Kind::kClear: data.state.clear(data, exchangedIf(blueFirst, command->color.color)); break;
+      case Kind::kClear: data.state.clear(data, exchangedIf(blue_first, command->color.color)); break;
       case Kind::kDrawPoints:
       case Kind::kDrawLines:
-      case Kind::kGeometry: command = drawRun(data, *command, pool, blueFirst); break;
+      case Kind::kGeometry: command = drawRun(data, *command, pool, blue_first); break;
       default: break;
     }
   }

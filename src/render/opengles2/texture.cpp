@@ -133,10 +133,10 @@ void GLES2_SetTextureScaleMode(KIV_Renderer* renderer, KIV_Texture* texture, KIV
   data.state.texture = nullptr;
 }
 
-int GLES2_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* widthScale, float* heightScale) {
+int GLES2_BindTexture(KIV_Renderer* renderer, KIV_Texture* texture, float* width_scale, float* height_scale) {
   if (!gl::activateRenderer(renderer)) return kiv::failed();
   GLES2_BindPlanes(gl::dataOf<GLES2_RenderData>(renderer), texture);
-  return gl::reportScales(texture, widthScale, heightScale);
+  return gl::reportScales(texture, width_scale, height_scale);
 }
 
 int GLES2_UnbindTexture(KIV_Renderer* renderer, KIV_Texture* texture) {

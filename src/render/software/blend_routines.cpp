@@ -112,11 +112,11 @@ AreaFuncs kiv::render::pickAreaFuncs(const KIV_PixelFormat& format) {
     case KIV_PIXELFORMAT_ARGB8888: return {KIV_BlendFillRect_ARGB8888, KIV_BlendPoint_ARGB8888};
     default: break;
   }
-  const bool fourBytes = isFourByteColor(format);
-  if (format.a_mask == 0 && (fourBytes || format.bytes_per_pixel == 2)) {
+  const bool four_bytes = isFourByteColor(format);
+  if (format.a_mask == 0 && (four_bytes || format.bytes_per_pixel == 2)) {
     return {KIV_BlendFillRect_RGB, KIV_BlendPoint_RGB};
   }
-  if (fourBytes || format.format == KIV_PIXELFORMAT_RGBA5551) return {KIV_BlendFillRect_RGBA, KIV_BlendPoint_RGBA};
+  if (four_bytes || format.format == KIV_PIXELFORMAT_RGBA5551) return {KIV_BlendFillRect_RGBA, KIV_BlendPoint_RGBA};
   return {};
 }
 

@@ -34,13 +34,13 @@ void paintHalves(uint8_t* pixels, ptrdiff_t count, ByteRules rules) {
   if constexpr (!kTwoFactors) {
     for (ChannelRule& rule : rules) rule.second_factor = 0;
   }
-  const auto paintHalf = [](uint8_t* at, ChannelRule low, ChannelRule high) {
+  const auto paint_half = [](uint8_t* at, ChannelRule low, ChannelRule high) {
     const auto half = static_cast<uint16_t>(loadPixel<2>(at));
     storePixel<2>(at, low.apply(half & 0xFF) | high.apply(half >> 8) << 8);
   };
   for (ptrdiff_t i = 0; i < count; ++i) {
-    paintHalf(pixels + 4 * i, rules[0], rules[1]);
-    paintHalf(pixels + 4 * i + 2, rules[2], rules[3]);
+    paint_half(pixels + 4 * i, rules[0], rules[1]);
+    paint_half(pixels + 4 * i + 2, rules[2], rules[3]);
   }
 }
 

@@ -30,12 +30,12 @@ SurfacePtr viewOf(const KIV_Surface& surface, KIV_PixelFormatEnum format) {
 
 // The part `source` of an image, stretched to the size of `area` and modulated, but not blended.
 SurfacePtr stretched(KIV_Surface& image, const KIV_Rect& source, const KIV_Rect& area, KIV_PixelFormatEnum format,
-                     KIV_Color modulation, KIV_ScaleMode scaleMode) {
+                     KIV_Color modulation, KIV_ScaleMode scale_mode) {
   SurfacePtr result = makeSurface(area.w, area.h, format);
   if (!result) return nullptr;
   setEffects(image, modulation, KIV_BLENDMODE_NONE);
   KIV_Rect whole = boundsOf(*result);
-  if (KIV_UpperBlitScaledWithMode(&image, &source, result.get(), &whole, scaleMode) < 0) return nullptr;
+  if (KIV_UpperBlitScaledWithMode(&image, &source, result.get(), &whole, scale_mode) < 0) return nullptr;
   return result;
 }
 
@@ -96,8 +96,8 @@ void replaceThroughMask(KIV_Surface& rotated, const KIV_Rect& upright, const Rot
 KIV_Surface& SoftRenderer_PrepareTextureCopy(const Draw& draw) {
   KIV_Surface& surface = *surfaceOf(*draw.texture);
   // Runs can only be copied or blended as they are.
-  const bool plainMode = draw.blend == KIV_BLENDMODE_NONE || draw.blend == KIV_BLENDMODE_BLEND;
-  if (!plainMode || modulates(draw.color)) KIV_SetSurfaceRLE(&surface, 0);
+  const bool plain_mode = draw.blend == KIV_BLENDMODE_NONE || draw.blend == KIV_BLENDMODE_BLEND;
+  if (!plain_mode || modulates(draw.color)) KIV_SetSurfaceRLE(&surface, 0);
   setEffects(surface, draw.color, draw.blend);
   return surface;
 }
@@ -112,13 +112,13 @@ void copy(KIV_Surface& target, KIV_Point origin, const Draw& draw, const CopyRec
   }
   if (!KIV_HasIntersection(&area, &target.clip_rect)) return;
   KIV_SetSurfaceRLE(&target, 0);
-  const KIV_ScaleMode scaleMode = draw.texture->scale_mode;
+  const KIV_ScaleMode scale_mode = draw.texture->scale_mode;
   if (liesWithin(area, target.w, target.h)) {
-    KIV_UpperBlitScaledWithMode(&texture, &source, &target, &area, scaleMode);
+    KIV_UpperBlitScaledWithMode(&texture, &source, &target, &area, scale_mode);
     return;
   }
   // A scaled blit clips to whole source pixels, which would make a sprite wobble as it leaves the target.
-  const SurfacePtr whole = stretched(texture, source, area, texture.format->format, kNoModulation, scaleMode);
+  const SurfacePtr whole = stretched(texture, source, area, texture.format->format, kNoModulation, scale_mode);
   if (!whole) return;
   setEffects(*whole, draw.color, draw.blend);
   KIV_UpperBlit(whole.get(), nullptr, &target, &area);
@@ -138,8 +138,8 @@ void copyRotated(KIV_Surface& target, KIV_Point origin, const Draw& draw, const 
   const PixelAccess access(texture);
   if (!access) return;
   // In the other modes, modulating the rotated image would also change what its corners stand for.
-  const bool modulatesLast = draw.blend == KIV_BLENDMODE_BLEND || draw.blend == KIV_BLENDMODE_ADD;
-  const SurfacePtr image = uprightImage(texture, draw, record, !modulatesLast && modulates(draw.color));
+  const bool modulates_last = draw.blend == KIV_BLENDMODE_BLEND || draw.blend == KIV_BLENDMODE_ADD;
+  const SurfacePtr image = uprightImage(texture, draw, record, !modulates_last && modulates(draw.color));
   const SurfacePtr rotated =
       KIV_RotateSurfaceCopy(image.get(), place.scale_mode != KIV_SCALEMODE_NEAREST, record.flip, rotation);
   if (!rotated) return;
@@ -148,7 +148,7 @@ void copyRotated(KIV_Surface& target, KIV_Point origin, const Draw& draw, const 
     replaceThroughMask(*rotated, upright, rotation, place);
     return;
   }
-  if (modulatesLast) setEffects(*rotated, draw.color, draw.blend);
+  if (modulates_last) setEffects(*rotated, draw.color, draw.blend);
   SoftRenderer_BlitScaled(*rotated, place);
 }
 

@@ -131,8 +131,8 @@ int SoftRenderer_UpdateTexture(KIV_Renderer* /*renderer*/, KIV_Texture* texture,
   KIV_Surface& surface = *surfaceOf(*texture);
   const kiv::PixelAccess access(surface);
   if (!access) return kiv::failed();
-  const size_t rowBytes = static_cast<size_t>(rect.w) * surface.format->bytes_per_pixel;
-  copyRows(pixels, kiv::pixelAt(surface, rect.x, rect.y), surface.pitch, rowBytes, rect.h);
+  const size_t row_bytes = static_cast<size_t>(rect.w) * surface.format->bytes_per_pixel;
+  copyRows(pixels, kiv::pixelAt(surface, rect.x, rect.y), surface.pitch, row_bytes, rect.h);
   return 0;
 }
 

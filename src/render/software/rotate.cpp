@@ -108,7 +108,7 @@ template <int Bytes, class Sample>
 void forEachPosition(KIV_Surface& result, const Rotation& rotation, Sample sample) {
   // Far outside every source, and far enough from the limits for a row of steps.
   constexpr int64_t kFar = int64_t{1} << 60;
-  const auto toFixed = [&](double offset, double center) {
+  const auto to_fixed = [&](double offset, double center) {
     return std::clamp(saturate<int64_t>(offset + std::trunc(center * kOne) - kOne / 2.0), -kFar, kFar);
   };
   const int cosine = saturate<int>(rotation.cosine * kOne);
@@ -117,8 +117,8 @@ void forEachPosition(KIV_Surface& result, const Rotation& rotation, Sample sampl
   const ptrdiff_t width = result.w;
   for (int row = 0; row < result.h; ++row) {
     const double dy = static_cast<double>(rotation.bounds.y) + row + 0.5 - rotation.center.y;
-    int64_t x = toFixed(dx * cosine - dy * sine, rotation.center.x);
-    int64_t y = toFixed(dx * sine + dy * cosine, rotation.center.y);
+    int64_t x = to_fixed(dx * cosine - dy * sine, rotation.center.x);
+    int64_t y = to_fixed(dx * sine + dy * cosine, rotation.center.y);
     uint8_t* to = rowAt(result, row);
     for (ptrdiff_t column = 0; column < width; ++column, x += cosine, y += sine) sample(to + column * Bytes, x, y);
   }
@@ -134,9 +134,9 @@ struct Texels {
   Mirror mirror;
 
   // The texel at a position, if `margin` more follow it in both directions.
-  const uint8_t* find(int64_t fixedX, int64_t fixedY, int margin) const {
-    const int64_t x = mirror.x ? w - 1 - (fixedX >> kFractionBits) : fixedX >> kFractionBits;
-    const int64_t y = mirror.y ? h - 1 - (fixedY >> kFractionBits) : fixedY >> kFractionBits;
+  const uint8_t* find(int64_t fixed_x, int64_t fixed_y, int margin) const {
+    const int64_t x = mirror.x ? w - 1 - (fixed_x >> kFractionBits) : fixed_x >> kFractionBits;
+    const int64_t y = mirror.y ? h - 1 - (fixed_y >> kFractionBits) : fixed_y >> kFractionBits;
     return x >= 0 && x < w - margin && y >= 0 && y < h - margin ? pixels + y * pitch + x * Bytes : nullptr;
   }
 };
@@ -149,11 +149,11 @@ void sampleSmoothly(const Texels<4>& texels, uint8_t* to, int64_t x, int64_t y) 
   };
   const ptrdiff_t near = texels.mirror.x ? 4 : 0;
   const ptrdiff_t far = 4 - near;
-  const uint8_t* nearRow = texels.mirror.y ? block + texels.pitch : block;
-  const uint8_t* farRow = texels.mirror.y ? block : block + texels.pitch;
+  const uint8_t* near_row = texels.mirror.y ? block + texels.pitch : block;
+  const uint8_t* far_row = texels.mirror.y ? block : block + texels.pitch;
   for (int byte = 0; byte < 4; ++byte) {
     to[byte] = static_cast<uint8_t>(
-        mix(mix(nearRow[near + byte], nearRow[far + byte], x), mix(farRow[near + byte], farRow[far + byte], x), y));
+        mix(mix(near_row[near + byte], near_row[far + byte], x), mix(far_row[near + byte], far_row[far + byte], x), y));
   }
 }
 

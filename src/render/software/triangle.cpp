@@ -189,7 +189,7 @@ int KIV_RasterTriangleBlit(const KIV_Surface& src, KIV_Surface& dst, const Trian
   const uint32_t mode = settings.flags & blit::kBlendFlags;
   const bool keyed = settings.flags & KIV_COPY_COLORKEY;
   const uint32_t key = settings.color_key;
-  const uint32_t keyBits = ~src.format->a_mask;
+  const uint32_t key_bits = ~src.format->a_mask;
   const Codec from(*src.format);
   const Codec to(*dst.format);
   Sampler sampler(scan, triangle, src);
@@ -200,7 +200,7 @@ int KIV_RasterTriangleBlit(const KIV_Surface& src, KIV_Surface& dst, const Trian
     shadeSpan(dst, {}, span, [&](uint32_t under) {
       const uint32_t texel = sampler.next();
       const Rgba tint = shading.next();
-      if (keyed && ((texel ^ key) & keyBits) == 0) return under;
+      if (keyed && ((texel ^ key) & key_bits) == 0) return under;
       return to.pack(blit::combine(mode, blit::modulate(from.unpack(texel), tint), to.unpack(under)));
     });
   });
@@ -238,9 +238,9 @@ int KIV_RasterCopyTriangle(KIV_Surface* src, KIV_Surface* dst, const RasterTrian
   if (isEmpty(scan.box()) || isEmpty(boundsOf(*src))) return 0;
   if (!hasWholeBytes(*src) || !hasWholeBytes(*dst)) return unsupported();
 
-  const PixelAccess dstAccess(*dst);
-  const PixelAccess srcAccess(*src);
-  if (!dstAccess || !srcAccess) return failed();
+  const PixelAccess dst_access(*dst);
+  const PixelAccess src_access(*src);
+  if (!dst_access || !src_access) return failed();
   const bool blends = src->map->info.flags & blit::kBlendFlags;
   if (blends || src->format->format != dst->format->format || !isAllOf(triangle, blit::kNoModulation)) {
     return KIV_RasterTriangleBlit(*src, *dst, scan, triangle);

@@ -27,8 +27,8 @@ class TriangleScan {
     for (KIV_Point& vertex : vertices) {
       vertex = {std::clamp(vertex.x, -kReach, kReach), std::clamp(vertex.y, -kReach, kReach)};
     }
-    const int64_t signedArea = edgeValue(vertices[0], vertices[1], vertices[2]);
-    area_ = signedArea < 0 ? -signedArea : signedArea;
+    const int64_t signed_area = edgeValue(vertices[0], vertices[1], vertices[2]);
+    area_ = signed_area < 0 ? -signed_area : signed_area;
 
     const auto [left, right] = std::minmax({vertices[0].x, vertices[1].x, vertices[2].x});
     const auto [top, bottom] = std::minmax({vertices[0].y, vertices[1].y, vertices[2].y});
@@ -40,7 +40,7 @@ class TriangleScan {
     for (int i = 0; i < 3; ++i) {
       KIV_Point from = vertices[(i + 1) % 3];
       KIV_Point to = vertices[(i + 2) % 3];
-      if (signedArea < 0) std::swap(from, to);
+      if (signed_area < 0) std::swap(from, to);
       first_[i] = edgeValue(from, to, {2 * box_.x + 1, 2 * box_.y + 1});
       column_step_[i] = 2 * (int64_t{from.y} - to.y);
       row_step_[i] = 2 * (int64_t{to.x} - from.x);

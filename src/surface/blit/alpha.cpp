@@ -42,8 +42,8 @@ void blendPixels32(const KIV_BlitInfo* info) {
   forEachPixel<4, 4>(*info, [](uint32_t src, uint32_t dst) {
     if (SwapsRedAndBlue) src = (src & 0xFF00FF00) | std::rotl(src & 0x00FF00FF, 16);
     const uint32_t alpha = src >> 24;
-    const uint32_t mixedAlpha = alpha + ((dst >> 24) * (255 - alpha) >> 8);
-    const uint32_t mixed = mixBytes(src, dst, alpha) | mixedAlpha << 24;
+    const uint32_t mixed_alpha = alpha + ((dst >> 24) * (255 - alpha) >> 8);
+    const uint32_t mixed = mixBytes(src, dst, alpha) | mixed_alpha << 24;
     return choose(alpha == 0, dst, choose(alpha == 255, src, mixed));
   });
 }
@@ -87,8 +87,8 @@ KIV_BlitFunc chooseByPixelAlpha(const KIV_PixelFormat& src, const KIV_PixelForma
     if (colorMasks(src) == colorMasks(dst)) return KIV_AlphaBlit_Pixel32Same;
     if (colorMasks(src) == ChannelMasks{dst.b_mask, dst.g_mask, dst.r_mask}) return KIV_AlphaBlit_Pixel32Swapped;
   }
-  const bool sameOrder = (src.r_mask == 0xFF && dst.r_mask == 0x1F) || (src.b_mask == 0xFF && dst.b_mask == 0x1F);
-  if (dst.bytes_per_pixel == 2 && sameOrder) {
+  const bool same_order = (src.r_mask == 0xFF && dst.r_mask == 0x1F) || (src.b_mask == 0xFF && dst.b_mask == 0x1F);
+  if (dst.bytes_per_pixel == 2 && same_order) {
     if (dst.g_mask == Spread565::kGreen) return KIV_AlphaBlit_Pixel32To565;
     if (dst.g_mask == Spread555::kGreen && !dst.a_mask) return KIV_AlphaBlit_Pixel32To555;
   }
@@ -107,8 +107,8 @@ KIV_BlitFunc chooseBySurfaceAlpha(const Request& request) {
     if (dst.g_mask == Spread565::kGreen) return KIV_AlphaBlit_Surface565;
     if (dst.g_mask == Spread555::kGreen) return KIV_AlphaBlit_Surface555;
   }
-  const bool sameLowBytes = colorMasks(src) == colorMasks(dst) && colorBits(src) == ~kTopByte;
-  if (src.bytes_per_pixel == 4 && dst.bytes_per_pixel == 4 && sameLowBytes) return KIV_AlphaBlit_Surface32;
+  const bool same_low_bytes = colorMasks(src) == colorMasks(dst) && colorBits(src) == ~kTopByte;
+  if (src.bytes_per_pixel == 4 && dst.bytes_per_pixel == 4 && same_low_bytes) return KIV_AlphaBlit_Surface32;
   return KIV_AlphaBlit_SurfaceGeneric;
 }
 
@@ -118,6 +118,6 @@ KIV_BlitFunc chooseBySurfaceAlpha(const Request& request) {
 KIV_BlitFunc KIV_ChooseAlphaBlitter(const KIV_Surface* src) {
   const kiv::blit::Request request(src);
   if (request.flags == KIV_COPY_BLEND) return kiv::blit::chooseByPixelAlpha(request.src, request.dst);
-  const bool bySurfaceAlpha = (request.flags & ~KIV_COPY_COLORKEY) == kiv::blit::kSurfaceAlphaFlags;
-  return bySurfaceAlpha ? kiv::blit::chooseBySurfaceAlpha(request) : nullptr;
+  const bool by_surface_alpha = (request.flags & ~KIV_COPY_COLORKEY) == kiv::blit::kSurfaceAlphaFlags;
+  return by_surface_alpha ? kiv::blit::chooseBySurfaceAlpha(request) : nullptr;
 }

@@ -72,8 +72,8 @@ struct Spread {
 
   static constexpr uint32_t spread(uint32_t pixel) { return (pixel | pixel << 16) & kFields; }
 
-  static constexpr uint32_t mix(uint32_t spreadSrc, uint32_t dst, uint32_t alpha5) {
-    const uint32_t mixed = mixFields<kFields, 5>(spreadSrc, spread(dst), alpha5);
+  static constexpr uint32_t mix(uint32_t spread_src, uint32_t dst, uint32_t alpha5) {
+    const uint32_t mixed = mixFields<kFields, 5>(spread_src, spread(dst), alpha5);
     return (mixed | mixed >> 16) & 0xFFFF;
   }
 

@@ -7,10 +7,10 @@ namespace {
 
 template <uint32_t Mode, bool Modulated>
 void combineBy(const Combiner& combiner, const uint8_t* from, uint8_t* to, int count) {
-  const auto operation = [by = toRgba(combiner.modulation), alphaBits = uint16_t(combiner.has_alpha ? 0xFF : 0)](
+  const auto operation = [by = toRgba(combiner.modulation), alpha_bits = uint16_t(combiner.has_alpha ? 0xFF : 0)](
                              Rgba src, Rgba dst) {
     Rgba color = combine(Mode, Modulated ? modulate(src, by) : src, dst);
-    color.a &= alphaBits;
+    color.a &= alpha_bits;
     return color;
   };
   combineColors<Argb8888, Argb8888>(from, to, count, operation);

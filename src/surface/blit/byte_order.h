@@ -28,17 +28,17 @@ constexpr bool hasByteChannels(const KIV_PixelFormat& format) {
   return format.bytes_per_pixel >= 3 && format.r_loss == 0 && format.g_loss == 0 && format.b_loss == 0;
 }
 
-constexpr ByteOrder KIV_FindByteOrder(const ChannelMasks& from, int fromBytes, const ChannelMasks& to, int toBytes,
+constexpr ByteOrder KIV_FindByteOrder(const ChannelMasks& from, int from_bytes, const ChannelMasks& to, int to_bytes,
                                       UnusedByte unused = UnusedByte::kZeroed) {
-  ByteOrder order = {.from_bytes = fromBytes, .to_bytes = toBytes};
+  ByteOrder order = {.from_bytes = from_bytes, .to_bytes = to_bytes};
   for (int channel = 0; channel < 4; ++channel) {
     const uint32_t source = from.all()[channel];
     const uint32_t target = to.all()[channel];
     if (!source || !target) continue;
     order.fed |= target;
     for (int pixel = 0; pixel < 4; ++pixel) {
-      order.sources[pixel * toBytes + std::countr_zero(target) / 8] =
-          static_cast<uint8_t>(pixel * fromBytes + std::countr_zero(source) / 8);
+      order.sources[pixel * to_bytes + std::countr_zero(target) / 8] =
+          static_cast<uint8_t>(pixel * from_bytes + std::countr_zero(source) / 8);
     }
   }
   order.filled = to.a & ~order.fed;

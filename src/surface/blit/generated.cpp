@@ -59,15 +59,15 @@ void draw(const KIV_BlitInfo& info, const Pairing& pairing, uint32_t variant) {
 
   Combiner combiner = {info.flags & variant, info.modulation, pairing.has_alpha};
   if (pairing.working != Argb8888::kMasks) std::swap(combiner.modulation.r, combiner.modulation.b);
-  const auto drawSpan = [&](const uint8_t* from, uint8_t* to, int count) {
+  const auto draw_span = [&](const uint8_t* from, uint8_t* to, int count) {
     SpanBuffer reordered;
     if (pairing.reorders) pairing.order(from, reordered.bytes, count);
     combiner(pairing.reorders ? reordered.bytes : from, to, count);
   };
   if (variant & KIV_COPY_NEAREST) {
-    forEachScaledSpan(info, drawSpan);
+    forEachScaledSpan(info, draw_span);
   } else {
-    forEachSpan(info, drawSpan, pairing.reorders ? kSpanLength : INT_MAX);
+    forEachSpan(info, draw_span, pairing.reorders ? kSpanLength : INT_MAX);
   }
 }
 

@@ -9,9 +9,9 @@ namespace kiv::blit {
 namespace {
 
 template <int Bits>
-void unpackIndexes(const uint8_t* row, ptrdiff_t firstBit, bool lowBitsFirst, uint8_t* indexes, int count) {
-  const int flip = lowBitsFirst ? 0 : 8 - Bits;
-  for (ptrdiff_t i = 0, bit = firstBit; i < count; ++i, bit += Bits) {
+void unpackIndexes(const uint8_t* row, ptrdiff_t first_bit, bool low_bits_first, uint8_t* indexes, int count) {
+  const int flip = low_bits_first ? 0 : 8 - Bits;
+  for (ptrdiff_t i = 0, bit = first_bit; i < count; ++i, bit += Bits) {
     indexes[i] = (row[bit >> 3] >> ((bit & 7) ^ flip)) & ((1 << Bits) - 1);
   }
 }
@@ -21,11 +21,11 @@ void forEachIndexSpan(const KIV_BlitInfo& info, Draw draw) {
   if constexpr (Bits == 8) {
     forEachSpan(info, draw);
   } else {
-    const bool lowBitsFirst = pixelOrder(info.src_format->format) == KIV_BITMAPORDER_LSB;
+    const bool low_bits_first = pixelOrder(info.src_format->format) == KIV_BITMAPORDER_LSB;
     uint8_t indexes[kSpanLength];
     for (int y = 0; y < info.dst_h; ++y) {
       inPieces(info.dst_w, kSpanLength, [&](ptrdiff_t x, int count) {
-        unpackIndexes<Bits>(info.srcRow(y), info.src_first_bit + x * Bits, lowBitsFirst, indexes, count);
+        unpackIndexes<Bits>(info.srcRow(y), info.src_first_bit + x * Bits, low_bits_first, indexes, count);
         draw(indexes, info.dstRow(y) + x * info.dst_format->bytes_per_pixel, count);
       });
     }
@@ -130,12 +130,12 @@ struct Routines {
   KIV_BlitFunc blending;
   KIV_BlitFunc keyed_blending;
 
-  KIV_BlitFunc choose(uint32_t flags, int dstBytes) const {
+  KIV_BlitFunc choose(uint32_t flags, int dst_bytes) const {
     switch (flags) {
-      case 0: return plain[dstBytes];
-      case KIV_COPY_COLORKEY: return keyed[dstBytes];
-      case kSurfaceAlphaFlags: return dstBytes > 1 ? blending : nullptr;
-      case kSurfaceAlphaFlags | KIV_COPY_COLORKEY: return dstBytes > 1 ? keyed_blending : nullptr;
+      case 0: return plain[dst_bytes];
+      case KIV_COPY_COLORKEY: return keyed[dst_bytes];
+      case kSurfaceAlphaFlags: return dst_bytes > 1 ? blending : nullptr;
+      case kSurfaceAlphaFlags | KIV_COPY_COLORKEY: return dst_bytes > 1 ? keyed_blending : nullptr;
       default: return nullptr;
     }
   }
@@ -171,6 +171,6 @@ KIV_BlitFunc KIV_ChooseBitmapBlitter(const KIV_Surface* src) {
 
 KIV_BlitFunc KIV_ChooseIndex8Blitter(const KIV_Surface* src) {
   const kiv::blit::Request request(src);
-  const bool blendsOpaquely = request.flags == (KIV_COPY_COLORKEY | KIV_COPY_BLEND);
-  return kiv::blit::kIndex8.choose(blendsOpaquely ? KIV_COPY_COLORKEY : request.flags, request.dst.bytes_per_pixel);
+  const bool blends_opaquely = request.flags == (KIV_COPY_COLORKEY | KIV_COPY_BLEND);
+  return kiv::blit::kIndex8.choose(blends_opaquely ? KIV_COPY_COLORKEY : request.flags, request.dst.bytes_per_pixel);
 }

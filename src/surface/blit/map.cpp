@@ -48,17 +48,17 @@ int translateCubeToPalette(KIV_BlitMap& map, const KIV_Palette& to) {
 // Settles how source pixels become destination pixels: as they are, through a table, or by arithmetic.
 int prepareTranslation(KIV_BlitMap& map, const KIV_PixelFormat& from, const KIV_PixelFormat& to) {
   map.identity = false;
-  const bool fromIndexed = isIndexed(from.format);
-  const bool toIndexed = isIndexed(to.format);
-  if (!fromIndexed && !toIndexed) {
+  const bool from_indexed = isIndexed(from.format);
+  const bool to_indexed = isIndexed(to.format);
+  if (!from_indexed && !to_indexed) {
     map.identity = &from == &to;
     return 0;
   }
-  if ((fromIndexed && !from.palette) || (toIndexed && !to.palette) || hasWideChannels(from) || hasWideChannels(to)) {
+  if ((from_indexed && !from.palette) || (to_indexed && !to.palette) || hasWideChannels(from) || hasWideChannels(to)) {
     return unsupportedCombination();
   }
-  if (!fromIndexed) return translateCubeToPalette(map, *to.palette);
-  if (!toIndexed) {
+  if (!from_indexed) return translateCubeToPalette(map, *to.palette);
+  if (!to_indexed) {
     const Rgba modulation = toRgba(map.info.modulation);
     return buildTable(map, *from.palette,
                       [&](KIV_Color color) { return packPixel(to, modulate(toRgba(color), modulation)); });
@@ -95,9 +95,9 @@ int describeBlocks(KIV_BlitInfo& info, const KIV_Surface& src, const KIV_Rect& f
   if (!src.pixels) return invalidParameter("src");
   if (!dst.pixels) return invalidParameter("dst");
   const int bits = src.format->bits_per_pixel < 8 ? src.format->bits_per_pixel : src.format->bytes_per_pixel * 8;
-  const ptrdiff_t firstBit = ptrdiff_t{from.x} * bits;
-  info.src = rowAt(src, from.y) + firstBit / 8;
-  info.src_first_bit = static_cast<int>(firstBit % 8);
+  const ptrdiff_t first_bit = ptrdiff_t{from.x} * bits;
+  info.src = rowAt(src, from.y) + first_bit / 8;
+  info.src_first_bit = static_cast<int>(first_bit % 8);
   info.src_w = from.w;
   info.src_h = from.h;
   info.src_pitch = src.pitch;

@@ -21,8 +21,8 @@ struct Rgb565ByBytes {
     const auto pixel = static_cast<uint16_t>(loadPixel<2>(at));
     // Multiplications that truncate as v * 255 / 31 and v * 8 * 255 / 63 do.
     const auto widen5 = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 1053) >> 7; };
-    const auto widenHighGreen = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 259) >> 3; };
-    const auto green = static_cast<uint16_t>(widenHighGreen((pixel >> 8) & 7) + ((pixel >> 3) & 0x1C));
+    const auto widen_high_green = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 259) >> 3; };
+    const auto green = static_cast<uint16_t>(widen_high_green((pixel >> 8) & 7) + ((pixel >> 3) & 0x1C));
     return {widen5(pixel >> 11), green, widen5(pixel & 0x1F), kOpaque};
   }
 };
@@ -174,14 +174,14 @@ KIV_BlitFunc choosePlain(const Request& request) {
   if (dst.bits_per_pixel == 8) {
     return src.bytes_per_pixel == 4 && colorMasks(src) == kRgb ? KIV_Blit32To332 : KIV_BlitPackedTo332;
   }
-  const AlphaCase alphaCase = alphaCaseOf(request);
+  const AlphaCase alpha_case = alphaCaseOf(request);
   for (const PackedRow& row : KIV_PackedBlitTable) {
     if (row.src_bytes == src.bytes_per_pixel && row.src_colors == colorMasks(src) &&
-        row.dst_bytes == dst.bytes_per_pixel && row.dst_colors == colorMasks(dst) && (row.alpha_cases & alphaCase)) {
+        row.dst_bytes == dst.bytes_per_pixel && row.dst_colors == colorMasks(dst) && (row.alpha_cases & alpha_case)) {
       return row.routine;
     }
   }
-  if (alphaCase != kCopyAlpha) return haveSameColors32(src, dst) ? KIV_BlitSameLayoutFixAlpha : KIV_BlitPackedConvert;
+  if (alpha_case != kCopyAlpha) return haveSameColors32(src, dst) ? KIV_BlitSameLayoutFixAlpha : KIV_BlitPackedConvert;
   return haveSameColors32(src, dst) && src.a_mask == dst.a_mask ? KIV_BlitCopyRows : KIV_BlitPackedConvertKeepAlpha;
 }
 

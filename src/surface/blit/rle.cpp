@@ -15,8 +15,8 @@ bool canBeEncoded(const KIV_Surface& surface) {
 
   constexpr uint32_t kBeyondRuns =
       KIV_COPY_MODULATE_COLOR | KIV_COPY_ADD | KIV_COPY_MOD | KIV_COPY_MUL | KIV_COPY_NEAREST;
-  const bool mixesBySurfaceAlpha = !format.a_mask && format.bytes_per_pixel > 1;
-  return !(surface.map->info.flags & (mixesBySurfaceAlpha ? kBeyondRuns : kBeyondRuns | KIV_COPY_MODULATE_ALPHA));
+  const bool mixes_by_surface_alpha = !format.a_mask && format.bytes_per_pixel > 1;
+  return !(surface.map->info.flags & (mixes_by_surface_alpha ? kBeyondRuns : kBeyondRuns | KIV_COPY_MODULATE_ALPHA));
 }
 
 }  // namespace

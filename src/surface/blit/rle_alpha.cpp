@@ -52,8 +52,8 @@ KIV_PixelFormat formatOf(const KIV_RLEAlphaHeader& header) {
           .a_shift = shifts[3]};
 }
 
-StreamLayout<2> KIV_RLEAlphaStream(int dstBytes) {
-  return {sizeof(KIV_RLEAlphaHeader), {{{dstBytes / 2, UINT8_MAX, dstBytes}, {2, UINT16_MAX, 4, 4}}}};
+StreamLayout<2> KIV_RLEAlphaStream(int dst_bytes) {
+  return {sizeof(KIV_RLEAlphaHeader), {{{dst_bytes / 2, UINT8_MAX, dst_bytes}, {2, UINT16_MAX, 4, 4}}}};
 }
 
 // The middle field of a 5-6-5 or 5-5-5 destination; 0 for any other.
@@ -152,11 +152,11 @@ int KIV_RLEEncodeAlpha(KIV_Surface* surface) {
   if (!packers) return -1;
 
   const StreamLayout<2> layout = KIV_RLEAlphaStream(to.bytes_per_pixel);
-  const auto partOf = [mask = from.a_mask](uint32_t pixel) {
+  const auto part_of = [mask = from.a_mask](uint32_t pixel) {
     if ((pixel & mask) == mask) return kOpaquePart;
     return pixel & mask ? kTranslucentPart : kNoPart;
   };
-  map.stream = writeRuns<4>(*surface, layout, partOf, [&](const Run& run, uint8_t* at) {
+  map.stream = writeRuns<4>(*surface, layout, part_of, [&](const Run& run, uint8_t* at) {
     const int bytes = layout.parts[run.part].pixel_bytes;
     const Packer pack = (*packers)[run.part];
     for (int i = 0; i < run.count; ++i, at += bytes) {

@@ -44,12 +44,12 @@ int KIV_RLEEncodeColorKey(KIV_Surface* surface) {
   const size_t bytes = surface->format->bytes_per_pixel;
   if (bytes < 1 || bytes > 4) return -1;
   const Key key = colorKeyOf(*surface->format, surface->map->info.color_key);
-  const auto partOf = [key](uint32_t pixel) -> size_t { return key.matches(pixel) ? 1 : 0; };
+  const auto part_of = [key](uint32_t pixel) -> size_t { return key.matches(pixel) ? 1 : 0; };
   const auto pack = [&](const Run& run, uint8_t* to) {
     std::memcpy(to, kiv::pixelAt(*surface, run.x, run.y), bytes * run.count);
   };
   surface->map->stream = kiv::withPixelSize(static_cast<int>(bytes), [&](auto size) {
-    return writeRuns<size>(*surface, KIV_RLEColorKeyStream(*surface), partOf, pack);
+    return writeRuns<size>(*surface, KIV_RLEColorKeyStream(*surface), part_of, pack);
   });
   return surface->map->stream ? 0 : -1;
 }

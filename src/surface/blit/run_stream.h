@@ -34,8 +34,8 @@ struct StreamLayout {
 
 // Whether a format has the three fields of `layout`, whichever channel is in which.
 constexpr bool hasFields(const KIV_PixelFormat& format, const ChannelMasks& layout) {
-  const bool hasMiddleField = format.r_mask == layout.g || format.g_mask == layout.g || format.b_mask == layout.g;
-  return hasMiddleField && colorBits(format) == (layout.r | layout.g | layout.b);
+  const bool has_middle_field = format.r_mask == layout.g || format.g_mask == layout.g || format.b_mask == layout.g;
+  return has_middle_field && colorBits(format) == (layout.r | layout.g | layout.b);
 }
 
 // A stretch of one row of one part.
@@ -46,13 +46,13 @@ struct Run {
   int count;
 };
 
-// partOf(pixel) gives the part that a source pixel of `Bytes` belongs to, or any other number for none.
+// part_of(pixel) gives the part that a source pixel of `Bytes` belongs to, or any other number for none.
 // pack(run, to) stores the pixels of a run.
 template <int Bytes, size_t Parts, class PartOf, class Pack>
 class RunWriter {
  public:
-  RunWriter(const KIV_Surface& surface, const StreamLayout<Parts>& layout, PartOf partOf, Pack pack)
-      : surface_(surface), layout_(layout), part_of_(partOf), pack_(pack) {}
+  RunWriter(const KIV_Surface& surface, const StreamLayout<Parts>& layout, PartOf part_of, Pack pack)
+      : surface_(surface), layout_(layout), part_of_(part_of), pack_(pack) {}
 
   // Goes over the surface twice: to measure the stream, then to write it. The header is left zeroed.
   Buffer<uint8_t> write() {
@@ -76,22 +76,22 @@ class RunWriter {
   // Tells whether the row has any run.
   bool putRow(int y) {
     const uint8_t* row = rowAt(surface_, y);
-    bool anyRun = false;
+    bool any_run = false;
     for (size_t part = 0; part < Parts; ++part) {
-      const auto endOfStretch = [&, width = surface_.w](int x, bool inPart) {
-        while (x < width && (part_of_(loadPixel<Bytes>(row + ptrdiff_t{x} * Bytes)) == part) == inPart) ++x;
+      const auto end_of_stretch = [&, width = surface_.w](int x, bool in_part) {
+        while (x < width && (part_of_(loadPixel<Bytes>(row + ptrdiff_t{x} * Bytes)) == part) == in_part) ++x;
         return x;
       };
       offset_ = layout_.parts[part].align(offset_);
       for (int x = 0; x < surface_.w;) {
-        const int start = endOfStretch(x, false);
-        const int end = endOfStretch(start, true);
+        const int start = end_of_stretch(x, false);
+        const int end = end_of_stretch(start, true);
         putRun(start - x, {part, start, y, end - start});
-        anyRun |= end > start;
+        any_run |= end > start;
         x = end;
       }
     }
-    return anyRun;
+    return any_run;
   }
 
   void putRun(int skip, Run rest) {
@@ -125,8 +125,8 @@ class RunWriter {
 };
 
 template <int Bytes, size_t Parts, class PartOf, class Pack>
-Buffer<uint8_t> writeRuns(const KIV_Surface& surface, const StreamLayout<Parts>& layout, PartOf partOf, Pack pack) {
-  return RunWriter<Bytes, Parts, PartOf, Pack>(surface, layout, partOf, pack).write();
+Buffer<uint8_t> writeRuns(const KIV_Surface& surface, const StreamLayout<Parts>& layout, PartOf part_of, Pack pack) {
+  return RunWriter<Bytes, Parts, PartOf, Pack>(surface, layout, part_of, pack).write();
 }
 
 // Calls visit(run, pixels) for what the stream of `surface` has inside `rect`, with positions relative to `rect`.
@@ -138,14 +138,14 @@ void forEachRun(const KIV_Surface& surface, const StreamLayout<Parts>& layout, K
   for (int y = 0; y < rect.y + rect.h; ++y) {
     for (size_t index = 0; index < Parts; ++index) {
       const PartLayout part = layout.parts[index];
-      const auto takeCount = [&] {
+      const auto take_count = [&] {
         const uint8_t* at = stream + std::exchange(offset, offset + part.count_bytes);
         return static_cast<int>(part.count_bytes == 1 ? loadPixel<1>(at) : loadPixel<2>(at));
       };
       offset = part.align(offset);
       for (int x = 0; x < width;) {
-        x += takeCount();
-        const int count = takeCount();
+        x += take_count();
+        const int count = take_count();
         if (x == 0 && count == 0) return;
         const int start = std::max(x, rect.x);
         const int end = std::min(x + count, rect.x + rect.w);

@@ -26,14 +26,15 @@ void gather(const uint8_t* row, uint64_t position, uint64_t step, int count, uin
 // With a step of at most one pixel, a vector of destination pixels is a shuffle of one vector of source pixels. Does
 // the whole vectors whose source lies inside the row, and tells how many pixels that came to.
 template <int Bytes>
-KIV_VECTORIZED int enlarge(const uint8_t* row, int srcCount, uint64_t position, uint64_t step, int count, uint8_t* to) {
+KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position, uint64_t step, int count,
+                           uint8_t* to) {
   using Pixel = PixelWord<Bytes>;
   using Pixels = std::conditional_t<Bytes == 2, Halves8, Words4>;
   constexpr int kLanes = sizeof(Pixels) / Bytes;
   constexpr auto kFirstPixel = static_cast<Pixel>(0x03020100);  // Byte indexes, and what takes them to the next pixel.
   constexpr auto kNextPixel = static_cast<Pixel>(0x01010101 * Bytes);
 
-  const uint64_t end = std::max(srcCount - kLanes + 1, 0) * kOnePixel;
+  const uint64_t end = std::max(src_count - kLanes + 1, 0) * kOnePixel;
   if (position >= end) return 0;
   const auto vectors = static_cast<int>(std::min<uint64_t>(count / kLanes, (end - position - 1) / (step * kLanes) + 1));
 

@@ -11,8 +11,8 @@ class Sampling {
   // Positions in the source are fixed point.
   static constexpr int kFractionBits = 16;
 
-  Sampling(int srcCount, int dstCount)
-      : src_count_(srcCount), step_((static_cast<uint64_t>(srcCount) << kFractionBits) / dstCount) {}
+  Sampling(int src_count, int dst_count)
+      : src_count_(src_count), step_((static_cast<uint64_t>(src_count) << kFractionBits) / dst_count) {}
 
   int sourceOf(int position) const { return static_cast<int>(centreOf(position) >> kFractionBits); }
 

@@ -67,9 +67,9 @@ constexpr uint32_t choose(bool condition, uint32_t yes, uint32_t no) {
   return (yes & mask) | (no & ~mask);
 }
 
-inline bool overlap(const uint8_t* a, ptrdiff_t aSize, const uint8_t* b, ptrdiff_t bSize) {
+inline bool overlap(const uint8_t* a, ptrdiff_t a_size, const uint8_t* b, ptrdiff_t b_size) {
   const auto distance = static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(b) - reinterpret_cast<uintptr_t>(a));
-  return distance < aSize && -distance < bSize;
+  return distance < a_size && -distance < b_size;
 }
 
 // Calls action(first, count) for consecutive pieces of `total` pixels.
@@ -85,18 +85,18 @@ void inPieces(int total, int longest, Action action) {
 // that of going pixel by pixel from the top left.
 template <class Draw>
 void forEachSpan(const KIV_BlitInfo& info, Draw draw, int longest = kSpanLength) {
-  const ptrdiff_t fromBytes = info.src_format->bytes_per_pixel;
-  const ptrdiff_t toBytes = info.dst_format->bytes_per_pixel;
+  const ptrdiff_t from_bytes = info.src_format->bytes_per_pixel;
+  const ptrdiff_t to_bytes = info.dst_format->bytes_per_pixel;
   for (int y = 0; y < info.dst_h; ++y) {
     const uint8_t* from = info.srcRow(y);
     uint8_t* to = info.dstRow(y);
-    const bool shared = overlap(from, info.dst_w * fromBytes, to, info.dst_w * toBytes);
+    const bool shared = overlap(from, info.dst_w * from_bytes, to, info.dst_w * to_bytes);
     int length = longest;
-    if (shared) length = to <= from && toBytes <= fromBytes ? kSpanLength : 1;
+    if (shared) length = to <= from && to_bytes <= from_bytes ? kSpanLength : 1;
     SpanBuffer saved;
     inPieces(info.dst_w, length, [&](ptrdiff_t x, int count) {
-      if (shared) std::memcpy(saved.bytes, from + x * fromBytes, count * fromBytes);
-      draw(shared ? saved.bytes : from + x * fromBytes, to + x * toBytes, count);
+      if (shared) std::memcpy(saved.bytes, from + x * from_bytes, count * from_bytes);
+      draw(shared ? saved.bytes : from + x * from_bytes, to + x * to_bytes, count);
     });
   }
 }
@@ -119,18 +119,18 @@ void forEachPixel(const KIV_BlitInfo& info, Operation operation) {
 template <class Draw>
 void forEachScaledSpan(const KIV_BlitInfo& info, Draw draw) {
   if (info.src_w == info.dst_w && info.src_h == info.dst_h) return forEachSpan(info, draw);
-  const int fromBytes = info.src_format->bytes_per_pixel;
-  const ptrdiff_t toBytes = info.dst_format->bytes_per_pixel;
+  const int from_bytes = info.src_format->bytes_per_pixel;
+  const ptrdiff_t to_bytes = info.dst_format->bytes_per_pixel;
   const Sampling columns(info.src_w, info.dst_w);
   const Sampling rows(info.src_h, info.dst_h);
   for (int y = 0; y < info.dst_h; ++y) {
     const uint8_t* from = info.srcRow(rows.sourceOf(y));
     uint8_t* to = info.dstRow(y);
-    const bool shared = overlap(from, ptrdiff_t{info.src_w} * fromBytes, to, info.dst_w * toBytes);
+    const bool shared = overlap(from, ptrdiff_t{info.src_w} * from_bytes, to, info.dst_w * to_bytes);
     SpanBuffer sampled;
     inPieces(info.dst_w, shared ? 1 : kSpanLength, [&](ptrdiff_t x, int count) {
-      columns.sample(from, fromBytes, x, count, sampled.bytes);
-      draw(sampled.bytes, to + x * toBytes, count);
+      columns.sample(from, from_bytes, x, count, sampled.bytes);
+      draw(sampled.bytes, to + x * to_bytes, count);
     });
   }
 }

@@ -20,6 +20,6 @@ inline constexpr uint32_t kColorSpaceHeader = 108;
 enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3 };
 
 // Rows start at multiples of 4 bytes.
-constexpr size_t paddingAfter(size_t rowSize) { return -rowSize % 4; }
+constexpr size_t paddingAfter(size_t row_size) { return -row_size % 4; }
 
 }  // namespace kiv::bmp

@@ -26,8 +26,8 @@ struct Header {
   bool hasSubBytePixels() const { return bit_count < 8; }
 };
 
-ChannelMasks defaultMasks(int bitCount) {
-  switch (bitCount) {
+ChannelMasks defaultMasks(int bit_count) {
+  switch (bit_count) {
     case 15:
     case 16: return {0x7C00, 0x03E0, 0x001F};
     case 24: return {0xFF0000, 0x00FF00, 0x0000FF};
@@ -105,10 +105,10 @@ class Reader {
     uint32_t consumed = kInfoHeader;
     // The colour masks follow even a header that has no room for them.
     if (header_.compression == BI_BITFIELDS && header_.size != kMasklessHeader) {
-      const bool withAlpha = header_.size >= kAlphaMaskHeader;
+      const bool with_alpha = header_.size >= kAlphaMaskHeader;
       header_.masks = {KIV_ReadLE32(stream_), KIV_ReadLE32(stream_), KIV_ReadLE32(stream_),
-                       withAlpha ? KIV_ReadLE32(stream_) : 0};
-      consumed = withAlpha ? kAlphaMaskHeader : kColorMasksHeader;
+                       with_alpha ? KIV_ReadLE32(stream_) : 0};
+      consumed = with_alpha ? kAlphaMaskHeader : kColorMasksHeader;
     }
     if (consumed < header_.size) KIV_RWseek(stream_, header_.size - consumed, KIV_RW_SEEK_CUR);
   }

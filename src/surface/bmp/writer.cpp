@@ -23,9 +23,9 @@ class Writer {
         stream_(stream),
         start_(KIV_RWtell(stream)) {}
 
-  int save(bool withMasks) {
+  int save(bool with_masks) {
     KIV_ClearError();
-    writeHeaders(withMasks);
+    writeHeaders(with_masks);
     if (const KIV_Palette* palette = surface_.format->palette) {
       for (const KIV_Color& color : std::span(palette->colors, palette->color_count)) {
         write<uint8_t>({color.b, color.g, color.r, color.a});
@@ -51,16 +51,16 @@ class Writer {
     write(fields.begin(), fields.size() * sizeof(Field));
   }
 
-  void writeHeaders(bool withMasks) {
+  void writeHeaders(bool with_masks) {
     const KIV_PixelFormat& format = *surface_.format;
-    const auto imageSize = static_cast<uint32_t>(surface_.h * (row_size_ + paddingAfter(row_size_)));
+    const auto image_size = static_cast<uint32_t>(surface_.h * (row_size_ + paddingAfter(row_size_)));
     const uint32_t colors = format.palette ? format.palette->color_count : 0;
     write<uint16_t>({kSignature});
-    write<uint32_t>({0, 0, 0, withMasks ? kColorSpaceHeader : kInfoHeader});
+    write<uint32_t>({0, 0, 0, with_masks ? kColorSpaceHeader : kInfoHeader});
     write<int32_t>({surface_.w, surface_.h});
     write<uint16_t>({1, format.bits_per_pixel});
-    write<uint32_t>({withMasks ? BI_BITFIELDS : BI_RGB, imageSize, 0, 0, colors, 0});
-    if (!withMasks) return;
+    write<uint32_t>({with_masks ? BI_BITFIELDS : BI_RGB, image_size, 0, 0, colors, 0});
+    if (!with_masks) return;
     write<uint32_t>({format.r_mask, format.g_mask, format.b_mask, format.a_mask, kWindowsColorSpace});
     constexpr uint32_t kEndPointsAndGammas[12] = {};
     write(kEndPointsAndGammas, sizeof kEndPointsAndGammas);

@@ -8,16 +8,16 @@ namespace {
 
 constexpr int kTallestStandardDefinition = 576;
 
-constinit std::atomic<KIV_YUVConversionMode> storedMode = KIV_YUVCONVERSIONMODE_BT601;
+constinit std::atomic<KIV_YUVConversionMode> stored_mode = KIV_YUVCONVERSIONMODE_BT601;
 
 }  // namespace
 
-void KIV_SetYUVConversionMode(KIV_YUVConversionMode mode) { storedMode = mode; }
+void KIV_SetYUVConversionMode(KIV_YUVConversionMode mode) { stored_mode = mode; }
 
-KIV_YUVConversionMode KIV_GetYUVConversionMode() { return storedMode; }
+KIV_YUVConversionMode KIV_GetYUVConversionMode() { return stored_mode; }
 
 KIV_YUVConversionMode KIV_GetYUVConversionModeForResolution(int /*width*/, int height) {
-  const KIV_YUVConversionMode mode = storedMode;
+  const KIV_YUVConversionMode mode = stored_mode;
   if (mode != KIV_YUVCONVERSIONMODE_AUTOMATIC) return mode;
   return height <= kTallestStandardDefinition ? KIV_YUVCONVERSIONMODE_BT601 : KIV_YUVCONVERSIONMODE_BT709;
 }

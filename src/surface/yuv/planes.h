@@ -39,8 +39,8 @@ struct Planes {
   ptrdiff_t chroma_pitch;
 
   Row row(int index) const {
-    const ptrdiff_t chromaOffset = (layout == Layout::kPacked ? index : index / 2) * chroma_pitch;
-    return {first.y + index * luma_pitch, first.u + chromaOffset, first.v + chromaOffset};
+    const ptrdiff_t chroma_offset = (layout == Layout::kPacked ? index : index / 2) * chroma_pitch;
+    return {first.y + index * luma_pitch, first.u + chroma_offset, first.v + chroma_offset};
   }
 };
 

@@ -38,36 +38,36 @@ constexpr auto KIV_ConvertPixels_DeinterleaveChroma = moveChroma<2, 1>;
 constexpr auto KIV_ConvertPixels_ExchangeChromaPairs = moveChroma<2, 2>;
 
 void KIV_ConvertPixels_YUV_to_YUV_Copy(const Job& job) {
-  const size_t chromaSize = size_t{1} * halved(job.width) * chromaStep(job.from.layout);
+  const size_t chroma_size = size_t{1} * halved(job.width) * chromaStep(job.from.layout);
   for (int y = 0; y < job.height; ++y) {
     const Row from = job.from.row(y);
     const Row to = job.to.row(y);
     if (job.from.layout == Layout::kPacked) {
-      std::memcpy(std::min(to.y, to.u), std::min(from.y, from.u), chromaSize);
+      std::memcpy(std::min(to.y, to.u), std::min(from.y, from.u), chroma_size);
       continue;
     }
     std::memcpy(to.y, from.y, job.width);
     if (y % 2) continue;
     if (job.from.layout == Layout::kSemiPlanar) {
-      std::memcpy(std::min(to.u, to.v), std::min(from.u, from.v), chromaSize);
+      std::memcpy(std::min(to.u, to.v), std::min(from.u, from.v), chroma_size);
     } else {
-      std::memcpy(to.u, from.u, chromaSize);
-      std::memcpy(to.v, from.v, chromaSize);
+      std::memcpy(to.u, from.u, chroma_size);
+      std::memcpy(to.v, from.v, chroma_size);
     }
   }
 }
 
 void KIV_ConvertPixels_Planar2x2_to_Planar2x2(const Job& job) {
-  const bool toPlanar = job.to.layout == Layout::kPlanar;
-  const auto convertChroma =
+  const bool to_planar = job.to.layout == Layout::kPlanar;
+  const auto convert_chroma =
       job.from.layout == Layout::kPlanar
-          ? (toPlanar ? KIV_ConvertPixels_ExchangeChromaPlanes : KIV_ConvertPixels_InterleaveChroma)
-          : (toPlanar ? KIV_ConvertPixels_DeinterleaveChroma : KIV_ConvertPixels_ExchangeChromaPairs);
+          ? (to_planar ? KIV_ConvertPixels_ExchangeChromaPlanes : KIV_ConvertPixels_InterleaveChroma)
+          : (to_planar ? KIV_ConvertPixels_DeinterleaveChroma : KIV_ConvertPixels_ExchangeChromaPairs);
   for (int y = 0; y < job.height; ++y) {
     const Row from = job.from.row(y);
     const Row to = job.to.row(y);
     if (to.y != from.y) std::memcpy(to.y, from.y, job.width);
-    if (y % 2 == 0) convertChroma(from, to, halved(job.width));
+    if (y % 2 == 0) convert_chroma(from, to, halved(job.width));
   }
 }
 
@@ -87,13 +87,13 @@ void KIV_ConvertPixels_Packed4_to_Packed4(const Job& job) {
 }
 
 void KIV_ConvertPixels_Planar2x2_to_Packed4(const Job& job) {
-  const auto convertChroma = job.from.layout == Layout::kPlanar ? moveChroma<1, 4> : moveChroma<2, 4>;
+  const auto convert_chroma = job.from.layout == Layout::kPlanar ? moveChroma<1, 4> : moveChroma<2, 4>;
   for (int y = 0; y < job.height; ++y) {
     const Row from = job.from.row(y);
     const Row to = job.to.row(y);
     moveSamples<1, 2>(from.y, to.y, job.width);
     if (job.width % 2) to.y[ptrdiff_t{2} * job.width] = from.y[job.width - 1];
-    convertChroma(from, to, halved(job.width));
+    convert_chroma(from, to, halved(job.width));
   }
 }
 
@@ -125,20 +125,20 @@ bool detachSource(Job& job, KIV_PixelFormatEnum format, Buffer<uint8_t>& storage
   return true;
 }
 
-int reorder(Job job, KIV_PixelFormatEnum fromFormat, KIV_PixelFormatEnum toFormat, bool inPlace) {
-  const bool fromPacked = job.from.layout == Layout::kPacked;
-  const bool toPacked = job.to.layout == Layout::kPacked;
-  if (inPlace && fromPacked != toPacked) return fail("Can't change YUV plane types in-place");
-  const bool samePlaces = job.from.layout == job.to.layout && job.from.luma_pitch == job.to.luma_pitch;
+int reorder(Job job, KIV_PixelFormatEnum from_format, KIV_PixelFormatEnum to_format, bool in_place) {
+  const bool from_packed = job.from.layout == Layout::kPacked;
+  const bool to_packed = job.to.layout == Layout::kPacked;
+  if (in_place && from_packed != to_packed) return fail("Can't change YUV plane types in-place");
+  const bool same_places = job.from.layout == job.to.layout && job.from.luma_pitch == job.to.luma_pitch;
   Buffer<uint8_t> storage;
-  if (inPlace && !samePlaces && !detachSource(job, fromFormat, storage)) return outOfMemory();
+  if (in_place && !same_places && !detachSource(job, from_format, storage)) return outOfMemory();
 
-  if (fromFormat == toFormat) {
+  if (from_format == to_format) {
     KIV_ConvertPixels_YUV_to_YUV_Copy(job);
-  } else if (fromPacked) {
-    (toPacked ? KIV_ConvertPixels_Packed4_to_Packed4 : KIV_ConvertPixels_Packed4_to_Planar2x2)(job);
+  } else if (from_packed) {
+    (to_packed ? KIV_ConvertPixels_Packed4_to_Packed4 : KIV_ConvertPixels_Packed4_to_Planar2x2)(job);
   } else {
-    (toPacked ? KIV_ConvertPixels_Planar2x2_to_Packed4 : KIV_ConvertPixels_Planar2x2_to_Planar2x2)(job);
+    (to_packed ? KIV_ConvertPixels_Planar2x2_to_Packed4 : KIV_ConvertPixels_Planar2x2_to_Planar2x2)(job);
   }
   return 0;
 }

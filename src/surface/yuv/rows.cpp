@@ -152,8 +152,8 @@ constexpr RowsFunction KIV_YUVRows_Packed422_ABGR = convertRows<Layout::kPacked,
 }  // namespace
 
 RowsFunction findRowsFunction(Layout layout, KIV_PixelFormatEnum format) {
-  const auto choose = [&](RowsFunction planar, RowsFunction semiPlanar, RowsFunction packed) {
-    return layout == Layout::kPlanar ? planar : layout == Layout::kSemiPlanar ? semiPlanar : packed;
+  const auto choose = [&](RowsFunction planar, RowsFunction semi_planar, RowsFunction packed) {
+    return layout == Layout::kPlanar ? planar : layout == Layout::kSemiPlanar ? semi_planar : packed;
   };
   switch (format) {
     case KIV_PIXELFORMAT_RGB565:

@@ -42,20 +42,20 @@ void postFirstButton(KIV_Window* window, int changed, uint8_t state) {
 
 void Android_MouseEvent(KIV_Window* window, int buttons, int action, bool relative, float x, float y) {
   if (!window) return;
-  const auto postMotion = [&] {
+  const auto post_motion = [&] {
     KIV_PostMouseMotion(window, kMouseId, relative, kiv::saturate<int>(x), kiv::saturate<int>(y));
   };
   switch (action) {
     case kDown:
-      postMotion();
+      post_motion();
       postFirstButton(window, buttons & ~std::exchange(Android_LastButtonState, buttons), KIV_PRESSED);
       break;
     case kUp:
-      postMotion();
+      post_motion();
       postFirstButton(window, ~buttons & std::exchange(Android_LastButtonState, buttons), KIV_RELEASED);
       break;
     case kMove:
-    case kHoverMove: postMotion(); break;
+    case kHoverMove: post_motion(); break;
     case kScroll: KIV_PostMouseWheel(window, kMouseId, x, y, KIV_MOUSEWHEEL_NORMAL); break;
     default: break;
   }

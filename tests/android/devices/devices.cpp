@@ -5,18 +5,18 @@
 #include <atomic>
 #include <cerrno>
 
-static std::atomic<uint32_t> skippedTicks = 0;
+static std::atomic<uint32_t> skipped_ticks = 0;
 
 extern "C" {
 
 uint32_t __real_KIV_GetTicks();
-uint32_t __wrap_KIV_GetTicks() { return __real_KIV_GetTicks() + skippedTicks; }
+uint32_t __wrap_KIV_GetTicks() { return __real_KIV_GetTicks() + skipped_ticks; }
 
 int __real_pthread_cond_timedwait(pthread_cond_t*, pthread_mutex_t*, const timespec*);
 int __wrap_pthread_cond_timedwait(pthread_cond_t* condition, pthread_mutex_t* mutex, const timespec* deadline) {
-  if (!kiv::test::insteadOfWaiting) return __real_pthread_cond_timedwait(condition, mutex, deadline);
+  if (!kiv::test::instead_of_waiting) return __real_pthread_cond_timedwait(condition, mutex, deadline);
   pthread_mutex_unlock(mutex);
-  kiv::test::insteadOfWaiting();
+  kiv::test::instead_of_waiting();
   pthread_mutex_lock(mutex);
   return ETIMEDOUT;
 }
@@ -24,7 +24,7 @@ int __wrap_pthread_cond_timedwait(pthread_cond_t* condition, pthread_mutex_t* mu
 
 namespace kiv::test {
 
-std::function<void()> insteadOfWaiting;
+std::function<void()> instead_of_waiting;
 
 void runWith(KIV_InitFlags flags, const std::function<void()>& main) {
   runApplication([&] {
@@ -34,7 +34,7 @@ void runWith(KIV_InitFlags flags, const std::function<void()>& main) {
   });
 }
 
-void makeScanDue() { skippedTicks += 3000; }
+void makeScanDue() { skipped_ticks += 3000; }
 
 std::vector<std::string> takeInput() {
   using std::to_string;

@@ -29,7 +29,7 @@ inline void scan() {
 }
 
 // While this is set, a timed wait of the library runs it in place of waiting, with the lock released, and times out.
-extern std::function<void()> insteadOfWaiting;
+extern std::function<void()> instead_of_waiting;
 
 // Polls all events, and gives those of keys and of joysticks' buttons and axes as texts.
 std::vector<std::string> takeInput();

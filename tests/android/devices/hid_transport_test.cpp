@@ -25,7 +25,7 @@ constexpr int kThrow = INT32_MIN;
 // What TestHidManager's methods return, and the calls that they have had.
 std::function<int()> answer = [] { return 1; };
 std::vector<std::string> calls;
-std::mutex callsLock;
+std::mutex calls_lock;
 
 jint onCall(JNIEnv* env, jclass, jstring method, jint id, jbyteArray report) {
   const char* name = env->GetStringUTFChars(method, nullptr);
@@ -33,14 +33,14 @@ jint onCall(JNIEnv* env, jclass, jstring method, jint id, jbyteArray report) {
   env->ReleaseStringUTFChars(method, name);
   if (report) call += " of " + std::to_string(env->GetArrayLength(report));
   {
-    const std::scoped_lock lock(callsLock);
+    const std::scoped_lock lock(calls_lock);
     calls.push_back(call);
   }
   return call.starts_with("closeDevice") && id == kId ? 0 : answer();
 }
 
 std::vector<std::string> takeCalls() {
-  const std::scoped_lock lock(callsLock);
+  const std::scoped_lock lock(calls_lock);
   return std::exchange(calls, {});
 }
 
@@ -243,7 +243,7 @@ TEST_F(HidTransport, AnOpenGivesTheResultThatWasDelivered) {
       row.during_call();
       return row.returned;
     };
-    insteadOfWaiting = row.during_wait ? row.during_wait : [] { ADD_FAILURE() << "It waits"; };
+    instead_of_waiting = row.during_wait ? row.during_wait : [] { ADD_FAILURE() << "It waits"; };
     hid_device_handle* handle = open();
     EXPECT_EQ(handle != nullptr, row.opens);
     PLATFORM_hid_close(handle);
@@ -257,7 +257,7 @@ TEST_F(HidTransport, RacingOpensShareOneHandle) {
     NATIVE(OpenPending, nullptr, kId);
     return 0;
   };
-  insteadOfWaiting = [&] {
+  instead_of_waiting = [&] {
     second = std::async(std::launch::async, [&] {
       second_started = true;
       return open();
@@ -308,7 +308,7 @@ TEST_F(HidTransport, AFeatureRequestEndsInEachOfItsWays) {
   hid_device_handle* handle = open();
   uint8_t buffer[2] = {};
   const auto request = [&](std::function<void()> during_wait) {
-    insteadOfWaiting = during_wait;
+    instead_of_waiting = during_wait;
     return PLATFORM_hid_get_feature_report(handle, buffer, 2);
   };
   reply({9, 9});
@@ -347,7 +347,7 @@ TEST_F(HidTransport, AnExceptionIsLoggedAndAFailure) {
 
 TEST_F(HidTransport, SurvivesALackOfMemoryAtEveryStep) {
   NATIVE(Disconnected, nullptr, kId);
-  insteadOfWaiting = [] { reply({1}); };
+  instead_of_waiting = [] { reply({1}); };
   const auto live = [](const FailingAllocation&) {
     connect(kId, "pad");
     paths();

@@ -147,7 +147,7 @@ TEST_F(Usb, AnOpenEndsWithTheUsersAnswerOrTheDevicesLeaving) {
 TEST_F(Usb, AConsentThatComesTooLateOpensNothing) {
   runApplication([] {
     plug(false);
-    insteadOfWaiting = [] {};
+    instead_of_waiting = [] {};
     EXPECT_FALSE(openOnlyDevice());
     java("UsbPort.answerPermission", true);
     EXPECT_EQ(connectionCount(), 0);

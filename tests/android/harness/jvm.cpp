@@ -18,14 +18,14 @@ namespace kiv::test {
 namespace {
 
 JavaVM* vm = nullptr;
-std::mutex outputLock;
+std::mutex output_lock;
 std::string& output = *new std::string;
 
 jint keepOutput(FILE*, const char* format, va_list arguments) {
   char text[2048];
   const int length = std::vsnprintf(text, sizeof text, format, arguments);
   std::fputs(text, stderr);  // A fatal error leaves no later chance.
-  const std::scoped_lock lock(outputLock);
+  const std::scoped_lock lock(output_lock);
   output += text;
   return length;
 }
@@ -57,7 +57,7 @@ bool startJvm(const std::string& storage) {
 }
 
 std::string takeJvmOutput() {
-  const std::scoped_lock lock(outputLock);
+  const std::scoped_lock lock(output_lock);
   return std::exchange(output, {});
 }
 

@@ -112,7 +112,7 @@ TEST_F(JavaAudio, ReportsADeadTrackOrRecorderLost) {
   });
 }
 
-void bindTestGlue() { android::audioManager.bind(javaEnv(), findJavaClass("TestAudioGlue")); }
+void bindTestGlue() { android::audio_manager.bind(javaEnv(), findJavaClass("TestAudioGlue")); }
 
 TEST_F(JavaAudio, ChecksWhatJavaAnswers) {
   runApplication([] {
@@ -170,17 +170,17 @@ TEST_F(JavaAudio, CapturesNoMoreThanIsAskedForAndKeepsTheRestUntilAFlush) {
 TEST_F(JavaAudio, GivesTheVmItsCopyOfTheSamplesBack) {
   runApplication([] {
     constexpr int kFrames = 60000, kRounds = 200;
-    const auto bytesInUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+    const auto bytes_in_use = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
     bindTestGlue();
     java("TestAudioGlue.answerOpensWith", 4, 4, kFrames);
-    const size_t before = bytesInUse();
+    const size_t before = bytes_in_use();
     for (int round = 0; round < kRounds; ++round) {
       audio::JavaStream stream;
       KIV_AudioSpec spec = kSpec;
       ASSERT_EQ(Android_JNI_OpenAudioDevice(stream, 0, spec), 0);
       Android_JNI_CloseAudioDevice(stream);
     }
-    EXPECT_LT(bytesInUse(), before + sizeof(float) * kFrames * kRounds / 2);
+    EXPECT_LT(bytes_in_use(), before + sizeof(float) * kFrames * kRounds / 2);
   });
 }
 

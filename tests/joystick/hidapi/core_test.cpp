@@ -14,7 +14,7 @@ TEST(HidapiCore, DoesNotEvenEnumerateByDefault) {
   const FakePad pad(sample("Xbox360").script);
   const Rig rig(Rig::kAsHinted);
   rig.scan();
-  EXPECT_EQ(fakeBackend.enumerations, 0);
+  EXPECT_EQ(fake_backend.enumerations, 0);
   EXPECT_EQ(KIV_NumJoysticks(), 0);
 }
 
@@ -61,7 +61,7 @@ TEST(HidapiCore, AKeyTakesAPadAwayAndBringsItBack) {
 
 TEST(HidapiCore, ChoosesByIdsInterfaceAndUsage) {
   constexpr auto kNone = KIV_GAMECONTROLLERTYPE_UNKNOWN;
-  const auto withInterface = [](uint32_t id, int number, int subclass, int protocol) {
+  const auto with_interface = [](uint32_t id, int number, int subclass, int protocol) {
     return PadScript{.id = id,
                      .interface_number = number,
                      .interface_class = 0xFF,
@@ -74,13 +74,13 @@ TEST(HidapiCore, ChoosesByIdsInterfaceAndUsage) {
       {{.id = 0x045e'028e, .usage_page = 0x0C}, kNone},
       {{.id = 0x045e'028e, .usage_page = 1, .usage = 6}, kNone},
       {{.id = 0x045e'028e, .interface_number = 1}, kNone},
-      {withInterface(0x2dc8'7777, 0, 0x5D, 0x01), KIV_GAMECONTROLLERTYPE_XBOX360},
-      {withInterface(0x2dc8'7777, 2, 0x5D, 0x81), KIV_GAMECONTROLLERTYPE_XBOX360},
-      {withInterface(0x2dc8'7777, 0, 0x47, 0xD0), KIV_GAMECONTROLLERTYPE_XBOXONE},
-      {withInterface(0x2dc8'7777, 1, 0x47, 0xD0), kNone},
-      {withInterface(0x7777'7777, 0, 0x5D, 0x01), kNone},
-      {withInterface(0x045e'009d, 0, 0x5D, 0x01), kNone},  // On the list of devices to ignore.
-      {{.id = 0x0f0d'7777}, kNone},                        // Asked, but it does not identify itself.
+      {with_interface(0x2dc8'7777, 0, 0x5D, 0x01), KIV_GAMECONTROLLERTYPE_XBOX360},
+      {with_interface(0x2dc8'7777, 2, 0x5D, 0x81), KIV_GAMECONTROLLERTYPE_XBOX360},
+      {with_interface(0x2dc8'7777, 0, 0x47, 0xD0), KIV_GAMECONTROLLERTYPE_XBOXONE},
+      {with_interface(0x2dc8'7777, 1, 0x47, 0xD0), kNone},
+      {with_interface(0x7777'7777, 0, 0x5D, 0x01), kNone},
+      {with_interface(0x045e'009d, 0, 0x5D, 0x01), kNone},  // On the list of devices to ignore.
+      {{.id = 0x0f0d'7777}, kNone},                         // Asked, but it does not identify itself.
   };
   const Rig rig;
   for (const auto& [script, type] : cases) {
@@ -107,7 +107,7 @@ TEST(HidapiCore, LooksForNewPadsEveryThreeSeconds) {
   const Rig rig;
   const FakePad pad(sample("Xbox360").script);
   rig.update(2999);
-  EXPECT_EQ(fakeBackend.enumerations, 1);
+  EXPECT_EQ(fake_backend.enumerations, 1);
   rig.update(1);
   EXPECT_EQ(KIV_NumJoysticks(), 1);
 }
@@ -196,13 +196,13 @@ TEST(HidapiCore, TheSanitizerGuardsTheByteAfterEveryReport) {
 #endif
 
 TEST(HidapiCore, JoysticksStartWithoutHid) {
-  fakeBackend.refuses_init = true;
+  fake_backend.refuses_init = true;
   {
     const Rig rig;
     EXPECT_TRUE(KIV_WasInit(KIV_INIT_JOYSTICK));
     EXPECT_FAILS(HIDAPI_HandlesDevice(0x045e, 0x028e, 0, ""), false, "Couldn't initialize hidapi");
   }
-  EXPECT_EQ(fakeBackend.starts, 0);
+  EXPECT_EQ(fake_backend.starts, 0);
 }
 
 // A pad whose open waits for what another thread does with the joystick lock.
@@ -215,9 +215,9 @@ TEST(HidapiCore, AnotherThreadThatAsksDuringTheFirstScanStartsNothing) {
   {
     const Rig rig;
     EXPECT_EQ(KIV_NumJoysticks(), 1);
-    EXPECT_EQ(fakeBackend.enumerations, 1);
+    EXPECT_EQ(fake_backend.enumerations, 1);
   }
-  EXPECT_EQ(fakeBackend.starts, 0);
+  EXPECT_EQ(fake_backend.starts, 0);
 }
 
 TEST(HidapiCore, JoysticksCanStopWhileAPadOpens) {
@@ -231,7 +231,7 @@ TEST(HidapiCore, JoysticksCanStopWhileAPadOpens) {
   EXPECT_FALSE(HIDAPI_HandlesDevice(0x045e, 0x028e, 0, ""));
   EXPECT_FALSE(first.isOpen());
   EXPECT_EQ(second.openAttempts(), 0);
-  EXPECT_EQ(fakeBackend.starts, 0);
+  EXPECT_EQ(fake_backend.starts, 0);
 }
 
 }  // namespace

@@ -11,20 +11,20 @@ TEST(GameCube, EachOccupiedPortIsAJoystick) {
   EXPECT_EQ(takeComingsAndGoings(), "+");
   EXPECT_EQ(KIV_JoystickGetDevicePlayerIndex(1), 1) << "the first free index, not its port";
 
-  KIV_Joystick* waveBird = bench.open();
+  KIV_Joystick* wave_bird = bench.open();
   bench.feed("21 14 @19 24 01", 37);
-  EXPECT_EQ(inputsOf(waveBird).buttons, Buttons{0});
-  EXPECT_EQ(inputsOf(waveBird).power, KIV_JOYSTICKPOWER_UNKNOWN);
+  EXPECT_EQ(inputsOf(wave_bird).buttons, Buttons{0});
+  EXPECT_EQ(inputsOf(wave_bird).power, KIV_JOYSTICKPOWER_UNKNOWN);
   EXPECT_EQ(bench.inputs().buttons, Buttons{});
-  EXPECT_FAILS(KIV_JoystickRumble(waveBird, 1, 1, 0), -1,
+  EXPECT_FAILS(KIV_JoystickRumble(wave_bird, 1, 1, 0), -1,
                "Nintendo GameCube WaveBird controllers do not support rumble");
 
   bench.feed("21 04 @19 24 02", 37);
   EXPECT_FALSE(KIV_JoystickGetAttached(bench.joystick));
-  EXPECT_EQ(inputsOf(waveBird).buttons, Buttons{2});
+  EXPECT_EQ(inputsOf(wave_bird).buttons, Buttons{2});
   KIV_SetHint("KIV_GAMECONTROLLER_USE_BUTTON_LABELS", "0");
   bench.feed("21 04 @19 24 02", 37);
-  EXPECT_EQ(inputsOf(waveBird).buttons, Buttons{1});
+  EXPECT_EQ(inputsOf(wave_bird).buttons, Buttons{1});
 }
 
 TEST(GameCube, RumblesWhileTheAdapterHasPower) {

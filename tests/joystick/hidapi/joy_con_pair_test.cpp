@@ -37,27 +37,27 @@ TEST(JoyConPair, IsOneControllerWithEachHalfsInputs) {
   pair.enableSensors(pair.joystick);
   pair.bothReport();
   pair.bothReport(switchInUse("88 00 82"));
-  const auto rightAcceleration = switchAcceleration(2000, -3000, -1000);
-  const auto rightRotation = switchRotation(200, -300, -100);
+  const auto right_acceleration = switchAcceleration(2000, -3000, -1000);
+  const auto right_rotation = switchRotation(200, -300, -100);
   EXPECT_EQ(inputsOf(pair.joystick),
             (Inputs{{0, 11},
                     {16383, -8192, -16384, 24575, 32767, 32767},
                     KIV_JOYSTICKPOWER_MEDIUM,
                     {},
-                    {{KIV_SENSORTYPE_ACCELEROMETER, rightAcceleration},
-                     {KIV_SENSORTYPE_GYROSCOPE, rightRotation},
+                    {{KIV_SENSORTYPE_ACCELEROMETER, right_acceleration},
+                     {KIV_SENSORTYPE_GYROSCOPE, right_rotation},
                      {KIV_SENSORTYPE_ACCELEROMETER_LEFT, switchAcceleration(-2000, 3000, -1000)},
                      {KIV_SENSORTYPE_GYROSCOPE_LEFT, switchRotation(-200, 300, -100)},
-                     {KIV_SENSORTYPE_ACCELEROMETER_RIGHT, rightAcceleration},
-                     {KIV_SENSORTYPE_GYROSCOPE_RIGHT, rightRotation}}}));
+                     {KIV_SENSORTYPE_ACCELEROMETER_RIGHT, right_acceleration},
+                     {KIV_SENSORTYPE_GYROSCOPE_RIGHT, right_rotation}}}));
 
-  const std::vector<int> buttonOfBit = {3, 2,  1,  0,  16, 18, 10, -1, 4,  6,  8, 7,
-                                        5, 15, -1, -1, 12, 11, 14, 13, 19, 17, 9, -1};
-  for (size_t bit = 0; bit < buttonOfBit.size(); ++bit) {
+  const std::vector<int> button_of_bit = {3, 2,  1,  0,  16, 18, 10, -1, 4,  6,  8, 7,
+                                          5, 15, -1, -1, 12, 11, 14, 13, 19, 17, 9, -1};
+  for (size_t bit = 0; bit < button_of_bit.size(); ++bit) {
     Bytes report = switchAtRest();
     report[3 + bit / 8] = 1 << bit % 8;
     pair.bothReport(report);
-    EXPECT_EQ(inputsOf(pair.joystick).buttons, buttonOfBit[bit] < 0 ? Buttons{} : Buttons{buttonOfBit[bit]}) << bit;
+    EXPECT_EQ(inputsOf(pair.joystick).buttons, button_of_bit[bit] < 0 ? Buttons{} : Buttons{button_of_bit[bit]}) << bit;
   }
 }
 
@@ -83,23 +83,23 @@ TEST(JoyConPair, HasTheLowerBatteryLevelAndAMotorInEachHalf) {
 }
 
 TEST(JoyConPair, FormsAndPartsInEitherOrder) {
-  for (const bool leftFirst : {true, false}) {
-    for (const bool firstLeavesFirst : {true, false}) {
+  for (const bool left_first : {true, false}) {
+    for (const bool first_leaves_first : {true, false}) {
       const LeakCheck leaks;
       const Rig rig;
-      FakePad first(switchPad(leftFirst ? kLeftJoyCon : kRightJoyCon));
+      FakePad first(switchPad(left_first ? kLeftJoyCon : kRightJoyCon));
       KIV_Joystick* single = rig.open();
       takeEvents();
-      FakePad second(switchPad(leftFirst ? kRightJoyCon : kLeftJoyCon));
+      FakePad second(switchPad(left_first ? kRightJoyCon : kLeftJoyCon));
       KIV_Joystick* both = rig.open();
       EXPECT_FALSE(KIV_JoystickGetAttached(single));
       EXPECT_THAT(listed(), ElementsAre(kPair));
 
       KIV_JoystickRumble(both, 0xFFFF, 0xFFFF, 1000);
-      (firstLeavesFirst ? first : second).unplug();
+      (first_leaves_first ? first : second).unplug();
       rig.scan();
       EXPECT_FALSE(KIV_JoystickGetAttached(both));
-      EXPECT_THAT(listed(), ElementsAre(leftFirst == firstLeavesFirst ? kRight : kLeft));
+      EXPECT_THAT(listed(), ElementsAre(left_first == first_leaves_first ? kRight : kLeft));
       EXPECT_TRUE(rig.open());
     }
   }
@@ -121,15 +121,15 @@ TEST(JoyConPair, FollowsTheHints) {
 }
 
 TEST(JoyConPair, WaitsForASilentHalfToReportAgain) {
-  for (const bool leftIsSilent : {true, false}) {
+  for (const bool left_is_silent : {true, false}) {
     Pair pair;
-    FakePad& talking = leftIsSilent ? pair.right : pair.left;
+    FakePad& talking = left_is_silent ? pair.right : pair.left;
     pair.bothReport();
     takeEvents();
     advanceTime(3000);
     for (int i = 0; i < 5; ++i) pair.feed(talking, switchAtRest());
     EXPECT_EQ(takeComingsAndGoings(), "-+");
-    EXPECT_THAT(listed(), ElementsAre(leftIsSilent ? kRight : kLeft));
+    EXPECT_THAT(listed(), ElementsAre(left_is_silent ? kRight : kLeft));
     pair.bothReport();
     EXPECT_THAT(listed(), ElementsAre(kPair));
   }
@@ -175,15 +175,15 @@ TEST(JoyConPair, SurvivesUnpluggingAndLackOfMemoryAtAnyPoint) {
     Rig::scan();
   };
   for (const int leaving : {0, 1}) {
-    for (int calls = 0, cutShort = 1; cutShort; ++calls) {
+    for (int calls = 0, cut_short = 1; cut_short; ++calls) {
       const LeakCheck leaks;
       const Rig rig;
       FakePad halves[] = {FakePad(switchPad(kLeftJoyCon)), FakePad(switchPad(kRightJoyCon))};
       halves[leaving].unplugAfter(calls);
       use(halves[0], halves[1]);
-      cutShort = !halves[leaving].isPlugged();
+      cut_short = !halves[leaving].isPlugged();
       rig.scan();
-      EXPECT_THAT(listed(), ElementsAre(cutShort ? (leaving == 0 ? kRight : kLeft) : kPair)) << calls;
+      EXPECT_THAT(listed(), ElementsAre(cut_short ? (leaving == 0 ? kRight : kLeft) : kPair)) << calls;
     }
   }
   for (int n = 1, refused = 1; refused; ++n) {

@@ -73,14 +73,16 @@ TEST(Ps3, SendsMotorsAndThePlayersLedInOneReport) {
 }
 
 TEST(Ps3, OtherMakersPadsHaveTheirQuirks) {
-  const auto withId = [](uint32_t id) { return scriptOf("Ps3ThirdParty", [=](PadScript& script) { script.id = id; }); };
+  const auto with_id = [](uint32_t id) {
+    return scriptOf("Ps3ThirdParty", [=](PadScript& script) { script.id = id; });
+  };
   {
-    const Bench bench(withId(0x2563'0575));
+    const Bench bench(with_id(0x2563'0575));
     EXPECT_EQ(KIV_JoystickNumAxes(bench.joystick), 6);
     EXPECT_EQ(bench.inputs().power, KIV_JOYSTICKPOWER_UNKNOWN);
     EXPECT_FAILS(KIV_JoystickRumble(bench.joystick, 1, 1, 0), -1, kUnsupported);
   }
-  Bench bench(withId(0x06a3'f622));
+  Bench bench(with_id(0x06a3'f622));
   bench.feed({hex("00", 19), hex("40 00 04 @7 01 00 80", 19)});
   EXPECT_EQ(bench.inputs().buttons, (Buttons{11, 14}));
   EXPECT_EQ(bench.inputs().axes[4], 32767);
@@ -159,7 +161,7 @@ TEST(PlayStation, ACableTakesOverFromBluetoothAndGivesBack) {
     bench.feed(sample(wireless).resting);
     EXPECT_EQ(takeComingsAndGoings(), "-+");
 
-    const FakePad lateTwin(sample(wireless).script);
+    const FakePad late_twin(sample(wireless).script);
     cable.unplugAfter(1);  // After the poll that comes before the scan.
     hidapi::requestScan();
     bench.update();
@@ -346,8 +348,8 @@ TEST(Ps5, RumblesAsItsFirmwareExpects) {
     bench.output();
     KIV_JoystickRumble(bench.joystick, 0x4000, 0x8000, 0);
     // On new firmware both reports have the same flags, and the second takes the place of the first.
-    const bool isOld = KIV_JoystickGetFirmwareVersion(bench.joystick) == 0x0223;
-    EXPECT_EQ(bench.output(), (isOld ? Reports{hex("02 02", 48), hex(running, 48)} : Reports{hex(running, 48)}));
+    const bool is_old = KIV_JoystickGetFirmwareVersion(bench.joystick) == 0x0223;
+    EXPECT_EQ(bench.output(), (is_old ? Reports{hex("02 02", 48), hex(running, 48)} : Reports{hex(running, 48)}));
     KIV_JoystickRumble(bench.joystick, 0, 0, 0);
     EXPECT_EQ(bench.output(), Reports{hex("02", 48)});
   }

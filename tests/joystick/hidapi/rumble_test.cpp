@@ -108,11 +108,11 @@ TEST(Rumble, PadsComeAndGoWhileRumbleAndHintsAreInFlight) {
         KIV_JoystickUpdate();
       }
       takeEvents();
-      const std::string allLeave(KIV_NumJoysticks(), '-');
+      const std::string all_leave(KIV_NumJoysticks(), '-');
       pad.unplug();
       hidapi::requestScan();
       KIV_JoystickUpdate();
-      EXPECT_EQ(takeComingsAndGoings(), allLeave) << sample.label;
+      EXPECT_EQ(takeComingsAndGoings(), all_leave) << sample.label;
       EXPECT_FALSE(KIV_JoystickGetAttached(joystick));
     }
   }

@@ -114,12 +114,12 @@ TEST(EveryPad, ParsesAndIdlesWithoutAllocating) {
     bench.output();
 
     const AllocationCounter allocations;
-    const int enumerations = fakeBackend.enumerations;
+    const int enumerations = fake_backend.enumerations;
     const uint32_t start = KIV_GetTicks();
     round();
     for (int i = 0; i < 10; ++i) bench.update();
     EXPECT_LE(allocations.count(), std::ssize(bench.output())) << "only a queued answer may cost a request";
-    EXPECT_EQ(fakeBackend.enumerations, enumerations);
+    EXPECT_EQ(fake_backend.enumerations, enumerations);
     EXPECT_EQ(KIV_GetTicks(), start) << "it slept";
   });
 }
@@ -193,10 +193,10 @@ bool cutAtByte(PadScript& script, size_t n) {
 
 TEST(EveryPad, BearsACutGreetingOrFeatureReport) {
   forEachMishap([](const Sample& sample, FakePad& pad, int byte) {
-    bool isCut = false;
-    pad.edit([&](PadScript& script) { isCut = cutAtByte(script, byte); });
+    bool is_cut = false;
+    pad.edit([&](PadScript& script) { is_cut = cutAtByte(script, byte); });
     useEverything(sample, pad);
-    return isCut;
+    return is_cut;
   });
 }
 

@@ -109,7 +109,7 @@ TEST(Switch, ASilentOrStammeringPadCostsOnlyItsTimeOuts) {
 }
 
 TEST(Switch, TellsWhichStepOfTheOpenFailed) {
-  const auto refusingFrom = [](uint8_t subcommand) {
+  const auto refusing_from = [](uint8_t subcommand) {
     PadScript script = switchPad({.id = 0x057e'2017, .type = 11});
     script.on_write = [=, answer = script.on_write](FakePad& pad, const Bytes& packet) {
       answer(pad, packet);
@@ -118,11 +118,11 @@ TEST(Switch, TellsWhichStepOfTheOpenFailed) {
     return script;
   };
   const std::pair<PadScript, const char*> cases[] = {
-      {refusingFrom(0x00), "Couldn't setup USB mode"},
+      {refusing_from(0x00), "Couldn't setup USB mode"},
       {switchPad({.unreadable_address = 0x603D}), "Couldn't load stick calibration"},
       {switchPad({.ignored_subcommand = 0x48}), "Couldn't enable vibration"},
       {switchPad({.ignored_subcommand = 0x03}), "Couldn't set input mode"},
-      {refusingFrom(0x03), "Couldn't start USB reports"},
+      {refusing_from(0x03), "Couldn't start USB reports"},
   };
   for (const auto& [script, error] : cases) {
     const Rig rig;
@@ -134,11 +134,11 @@ TEST(Switch, TellsWhichStepOfTheOpenFailed) {
 }
 
 TEST(Switch, CalibratesItsSticks) {
-  const std::string centredAt900 = " F4 41 1F 00 09 90 F4 41 1F";  // For the left stick, with a travel of 350.
+  const std::string centred_at900 = " F4 41 1F 00 09 90 F4 41 1F";  // For the left stick, with a travel of 350.
   const std::pair<SwitchModel, std::vector<int>> cases[] = {
       {{.flash = {{0x603D, ""}}}, {11433, -5717, -11434, 17150}},
-      {{.flash = {{0x8010, "B2 A1" + centredAt900}}}, {8799, 7582, -16384, 24575}},
-      {{.flash = {{0x8010, "B2 A0" + centredAt900 + " B2 A1 00 08 80 F4 41 1F E8 83 3E"}}},
+      {{.flash = {{0x8010, "B2 A1" + centred_at900}}}, {8799, 7582, -16384, 24575}},
+      {{.flash = {{0x8010, "B2 A0" + centred_at900 + " B2 A1 00 08 80 F4 41 1F E8 83 3E"}}},
        {16383, -8192, -32768, 32767}},
       {{.unreadable_address = 0x8010}, {16383, -8192, -16384, 24575}},
       {{.flash = {{0x603D, "01 10 00 5E F9 8A 01 10 00"}}}, {0, 0, -11434, 17150}},
@@ -185,21 +185,21 @@ TEST(Switch, CalibratesItsSensors) {
 
 TEST(Switch, MeasuresItsSampleRateAndRestartsStoppedSensors) {
   Bench bench("SwitchPro");
-  const auto feedAfter = [&](uint32_t ms, const Bytes& report) {
+  const auto feed_after = [&](uint32_t ms, const Bytes& report) {
     takeEvents();
     bench.pad.send(report);
     bench.update(ms);
   };
   bench.enableSensors(bench.joystick);
   bench.output();
-  feedAfter(9, switchInUse(""));
+  feed_after(9, switchInUse(""));
   EXPECT_THAT(takeSensorTimes(KIV_SENSORTYPE_GYROSCOPE), ElementsAre(5000, 10'000, 15'000));
-  for (int i = 1; i < 334; ++i) feedAfter(9, switchInUse(""));
+  for (int i = 1; i < 334; ++i) feed_after(9, switchInUse(""));
   EXPECT_THAT(takeSensorTimes(KIV_SENSORTYPE_GYROSCOPE), ElementsAre(4'998'000, 5'001'000, 5'004'000));
 
   const Bytes stopped = patched(switchAtRest(), "@17 00");
   for (const auto& [ms, restarts] : {std::pair{0, 1}, {2990, 0}, {10, 1}}) {
-    feedAfter(ms, stopped);
+    feed_after(ms, stopped);
     EXPECT_EQ(gist(bench.output()), Reports(restarts, hex("40 01", 5)));
     EXPECT_THAT(takeSensorTimes(KIV_SENSORTYPE_GYROSCOPE), testing::IsEmpty());
   }

@@ -33,9 +33,9 @@ TEST_P(GlDriver, TargetsOfOneSizeShareAFramebufferAndKeepTheirPixels) {
 
 TEST_P(GlDriver, ComposedBlendModesFollowTheExtensions) {
   const auto mode = [](KIV_BlendOperation color, KIV_BlendOperation alpha,
-                       KIV_BlendFactor alphaSource = KIV_BLENDFACTOR_ONE) {
-    return KIV_ComposeCustomBlendMode(KIV_BLENDFACTOR_ONE, KIV_BLENDFACTOR_ONE, color, alphaSource, KIV_BLENDFACTOR_ONE,
-                                      alpha);
+                       KIV_BlendFactor alpha_source = KIV_BLENDFACTOR_ONE) {
+    return KIV_ComposeCustomBlendMode(KIV_BLENDFACTOR_ONE, KIV_BLENDFACTOR_ONE, color, alpha_source,
+                                      KIV_BLENDFACTOR_ONE, alpha);
   };
   constexpr auto kAdd = KIV_BLENDOPERATION_ADD;
   constexpr auto kMin = KIV_BLENDOPERATION_MINIMUM;
@@ -76,8 +76,8 @@ TEST_P(GlDriver, ComposedBlendModesFollowTheExtensions) {
 TEST_P(GlDriver, ScaleModeAndBindingReachTheRightTextureOfTheRightRenderer) {
   const Stage stage(GetParam());
   KIV_Texture* texture = makeRgbaTexture(stage, KIV_TEXTUREACCESS_STATIC, 2, 1);
-  const uint32_t blackAndWhite[] = {0xFF000000, 0xFFFFFFFF};
-  KIV_UpdateTexture(texture, nullptr, blackAndWhite, 8);
+  const uint32_t black_and_white[] = {0xFF000000, 0xFFFFFFFF};
+  KIV_UpdateTexture(texture, nullptr, black_and_white, 8);
   KIV_Texture* odd = makeRgbaTexture(stage, KIV_TEXTUREACCESS_STATIC, 100, 30);
   KIV_RenderCopy(stage, texture, nullptr, nullptr);
   EXPECT_EQ(colorAt(stage, 30, 0), 0xFF000000);
@@ -98,9 +98,9 @@ TEST_P(GlDriver, ScaleModeAndBindingReachTheRightTextureOfTheRightRenderer) {
 }
 
 TEST_P(GlDriver, EverySlotTakesItsOwnContext) {
-  KIV_Window* framebufferDeletedIn = nullptr;
+  KIV_Window* framebuffer_deleted_in = nullptr;
   INTERCEPT(mesa, glDeleteFramebuffers, [&](auto real, auto... arguments) {
-    framebufferDeletedIn = KIV_GL_GetCurrentWindow();
+    framebuffer_deleted_in = KIV_GL_GetCurrentWindow();
     real(arguments...);
   });
   Stage first(GetParam());
@@ -123,7 +123,7 @@ TEST_P(GlDriver, EverySlotTakesItsOwnContext) {
   KIV_DestroyTexture(target);
   EXPECT_EQ(colorAt(second, 0, 0), kOpaqueBlue);
   KIV_DestroyRenderer(std::exchange(first.renderer, nullptr));
-  EXPECT_EQ(framebufferDeletedIn, first.window);
+  EXPECT_EQ(framebuffer_deleted_in, first.window);
 }
 
 TEST_P(GlDriver, WithoutItsContextOrWindowARendererCallsNoGlAndCanBeDestroyed) {
@@ -133,13 +133,13 @@ TEST_P(GlDriver, WithoutItsContextOrWindowARendererCallsNoGlAndCanBeDestroyed) {
   RECORD(mesa, glReadPixels);
   RECORD(mesa, glGetError);
   KIV_VideoDevice* device = KIV_CurrentVideoDevice();
-  const auto makeCurrent = device->GL_MakeCurrent;
-  for (const bool windowGoes : {true, false}) {
+  const auto make_current = device->GL_MakeCurrent;
+  for (const bool window_goes : {true, false}) {
     std::optional<Stage> stage(std::in_place, GetParam(), false);
     KIV_Renderer* renderer = *stage;
     KIV_Texture* texture = makeRgbaTexture(renderer, KIV_TEXTUREACCESS_TARGET);
-    const char* reason = windowGoes ? "Invalid window" : "Lost";
-    if (windowGoes) {
+    const char* reason = window_goes ? "Invalid window" : "Lost";
+    if (window_goes) {
       KIV_DestroyWindow(std::exchange(stage->window, nullptr));
     } else {
       KIV_GL_MakeCurrent(nullptr, nullptr);
@@ -161,7 +161,7 @@ TEST_P(GlDriver, WithoutItsContextOrWindowARendererCallsNoGlAndCanBeDestroyed) {
     EXPECT_THAT(mesa.takeLog(), IsEmpty());
     EXPECT_EQ(std::exchange(mesa.objects, 0), objects);
   }
-  device->GL_MakeCurrent = makeCurrent;
+  device->GL_MakeCurrent = make_current;
 }
 
 TEST_P(GlDriver, WhatIsReadOutsideTheWindowIsZero) {

@@ -77,7 +77,7 @@ TEST(Es2, TheLeastRecentlyUsedOfEightProgramsMakesRoom) {
   EXPECT_FALSE(links(0));
   EXPECT_TRUE(links(1));
 
-  const ScopedHint redGreen("KIV_RENDER_OPENGL_NV12_RG_SHADER", "1");
+  const ScopedHint red_green("KIV_RENDER_OPENGL_NV12_RG_SHADER", "1");
   EXPECT_FALSE(links(3)) << "JPEG has no such shader";
   EXPECT_TRUE(links(4));
   EXPECT_EQ(mesa.objects - others, 8);

@@ -218,7 +218,7 @@ std::map<uint32_t, Pixels> drawEverywhere(const Scene& scene, const Stage& stage
   stage.renderer->batching = batching;
   stage.renderer->line_method = scene.line_method;
   std::map<uint32_t, Pixels> pictures;
-  const auto drawInto = [&](uint32_t format) {
+  const auto draw_into = [&](uint32_t format) {
     if (format != kWindow) {
       KIV_Texture* target = KIV_CreateTexture(stage, format, KIV_TEXTUREACCESS_TARGET, kSize, kSize);
       EXPECT_EQ(KIV_SetRenderTarget(stage, target), 0) << KIV_GetError();
@@ -231,8 +231,8 @@ std::map<uint32_t, Pixels> drawEverywhere(const Scene& scene, const Stage& stage
     if (hasAlpha(format)) return;
     for (uint32_t& pixel : pixels) pixel |= 0xFF000000;
   };
-  drawInto(kWindow);
-  std::ranges::for_each(kRgbFormats, drawInto);
+  draw_into(kWindow);
+  std::ranges::for_each(kRgbFormats, draw_into);
   while (stage.renderer->textures) KIV_DestroyTexture(stage.renderer->textures);
   return pictures;
 }
@@ -266,7 +266,7 @@ testing::AssertionResult agree(const Scene& scene, const Pixels& expected, const
 // One renderer draws every scene, so each also meets the state and the programs that the others have left.
 TEST(Scenes, LookTheSameFromEveryDriver) {
   const Mesa mesa;
-  const ScopedHint plainSurface("KIV_FRAMEBUFFER_ACCELERATION", "0");
+  const ScopedHint plain_surface("KIV_FRAMEBUFFER_ACCELERATION", "0");
   const Stage stages[] = {Stage("software"), Stage("opengles2"), Stage("opengles")};
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(scene.name);

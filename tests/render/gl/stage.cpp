@@ -6,24 +6,24 @@ Mesa::Mesa() {
   static Mesa* self;
   self = this;
   KIV_VideoDevice* device = KIV_CurrentVideoDevice();
-  static const auto lookUp = device->GL_GetProcAddress;
-  static const auto createContext = device->GL_CreateContext;
-  static const auto deleteContext = device->GL_DeleteContext;
+  static const auto look_up = device->GL_GetProcAddress;
+  static const auto create_context = device->GL_CreateContext;
+  static const auto delete_context = device->GL_DeleteContext;
   device->GL_GetProcAddress = [](KIV_VideoDevice* video, const char* name) {
-    void* function = lookUp(video, name);
+    void* function = look_up(video, name);
     for (const auto& [wanted, wrap] : self->wrappers_) {
       if (name == wanted || name == wanted + "OES") function = wrap(function);
     }
     return function;
   };
   device->GL_CreateContext = [](KIV_VideoDevice* video, KIV_Window* window) {
-    KIV_GLContext context = createContext(video, window);
+    KIV_GLContext context = create_context(video, window);
     self->contexts += context != nullptr;
     return context;
   };
   device->GL_DeleteContext = [](KIV_VideoDevice* video, KIV_GLContext context) {
     self->contexts -= video->egl_data != nullptr;
-    deleteContext(video, context);
+    delete_context(video, context);
   };
   countObjects();
 }

@@ -23,8 +23,8 @@ uint32_t blended(const KIV_PixelFormat& format, uint32_t pixel, KIV_BlendMode mo
     if (mode == KIV_BLENDMODE_MOD) return s * d / 255;
     return mode == KIV_BLENDMODE_MUL ? std::min(s * d / 255 + d * (255 - a) / 255, 255) : s;
   };
-  const bool keepsAlpha = mode == KIV_BLENDMODE_ADD || mode == KIV_BLENDMODE_MOD || mode == KIV_BLENDMODE_MUL;
-  const uint16_t alpha = keepsAlpha ? under.a : mode == KIV_BLENDMODE_BLEND ? a + under.a * (255 - a) / 255 : a;
+  const bool keeps_alpha = mode == KIV_BLENDMODE_ADD || mode == KIV_BLENDMODE_MOD || mode == KIV_BLENDMODE_MUL;
+  const uint16_t alpha = keeps_alpha ? under.a : mode == KIV_BLENDMODE_BLEND ? a + under.a * (255 - a) / 255 : a;
   return packPixel(format, {channel(color.r, under.r), channel(color.g, under.g), channel(color.b, under.b), alpha});
 }
 
@@ -97,11 +97,11 @@ TEST(Primitives, RefuseFormatsOnlyAsTheyMust) {
   EXPECT_FAILS(KIV_DrawPoint(nullptr, {}, 1), -1, invalid("KIV_DrawPoint(): dst"));
 
   // Lines take the narrow alpha formats, all but their last point.
-  const SurfacePtr oneBit = surfaceOf(2, {0x8000, 0x8000}, KIV_PIXELFORMAT_ARGB1555);
-  const SurfacePtr fourBits = makeSurface(2, 1, KIV_PIXELFORMAT_ARGB4444);
-  for (KIV_Surface* each : {oneBit.get(), fourBits.get()}) EXPECT_EQ(KIV_BlendLines(each, line, 2, white), 0);
-  EXPECT_EQ(valuesOf(*oneBit), (Pixels{0x7FFF, 0x8000}));
-  EXPECT_EQ(valuesOf(*fourBits), (Pixels{0xFFFF, 0}));
+  const SurfacePtr one_bit = surfaceOf(2, {0x8000, 0x8000}, KIV_PIXELFORMAT_ARGB1555);
+  const SurfacePtr four_bits = makeSurface(2, 1, KIV_PIXELFORMAT_ARGB4444);
+  for (KIV_Surface* each : {one_bit.get(), four_bits.get()}) EXPECT_EQ(KIV_BlendLines(each, line, 2, white), 0);
+  EXPECT_EQ(valuesOf(*one_bit), (Pixels{0x7FFF, 0x8000}));
+  EXPECT_EQ(valuesOf(*four_bits), (Pixels{0xFFFF, 0}));
 }
 
 TEST(Primitives, LinesCoverEachPixelOnce) {

@@ -45,15 +45,15 @@ uint32_t sampled(const KIV_Surface& source, const render::Rotation& turn, KIV_Po
   const double dy = turn.bounds.y + at.y + 0.5 - turn.center.y;
   const int sx = int(dx * c - dy * s + int(turn.center.x * 65536) - 32768) + at.x * c;
   const int sy = int(dx * s + dy * c + int(turn.center.y * 65536) - 32768) + at.x * s;
-  const int flipX = flip & 1;
-  const int flipY = flip >> 1;
-  const int x = flipX ? source.w - 1 - (sx >> 16) : sx >> 16;
-  const int y = flipY ? source.h - 1 - (sy >> 16) : sy >> 16;
+  const int flip_x = flip & 1;
+  const int flip_y = flip >> 1;
+  const int x = flip_x ? source.w - 1 - (sx >> 16) : sx >> 16;
+  const int y = flip_y ? source.h - 1 - (sy >> 16) : sy >> 16;
   if (x < 0 || y < 0 || x >= source.w - smooth || y >= source.h - smooth) return 0;
   if (!smooth) return valueAt(source, x, y);
   uint32_t pixel = 0;
   for (int byte = 0; byte < 4; ++byte) {
-    const auto p = [&](int i, int j) { return int{pixelAt(source, x + (i ^ flipX), y + (j ^ flipY))[byte]}; };
+    const auto p = [&](int i, int j) { return int{pixelAt(source, x + (i ^ flip_x), y + (j ^ flip_y))[byte]}; };
     const auto row = [&](int j) { return p(0, j) + ((p(1, j) - p(0, j)) * (sx & 0xFFFF) >> 16); };
     pixel |= uint32_t(row(0) + ((row(1) - row(0)) * (sy & 0xFFFF) >> 16)) << 8 * byte;
   }

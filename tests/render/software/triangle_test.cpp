@@ -28,9 +28,9 @@ struct Weights {
     for (int i = 0; i < 3; ++i) {
       const KIV_Point a = t[(i + 1) % 3].position;
       const KIV_Point b = t[(i + 2) % 3].position;
-      const bool topLeft = area > 0 ? b.y < a.y || (a.y == b.y && b.x > a.x) : b.y > a.y || (a.y == b.y && b.x < a.x);
+      const bool top_left = area > 0 ? b.y < a.y || (a.y == b.y && b.x > a.x) : b.y > a.y || (a.y == b.y && b.x < a.x);
       of[i] = edge(a, b, {2 * x + 1, 2 * y + 1}) * (area < 0 ? -1 : 1);
-      covered &= area != 0 && of[i] >= !topLeft;
+      covered &= area != 0 && of[i] >= !top_left;
     }
   }
 
@@ -52,11 +52,11 @@ class Triangles : public testing::Test {
  protected:
   RasterTriangle randomTriangle() {
     RasterTriangle triangle;
-    const auto upTo = [&](int most) { return static_cast<int>(random_() % (most + 1)); };
+    const auto up_to = [&](int most) { return static_cast<int>(random_() % (most + 1)); };
     for (RasterVertex& vertex : triangle) {
-      vertex = {KIV_TrianglePointToFixed({upTo(kSide + 8) - 4, upTo(kSide + 8) - 4}),
+      vertex = {KIV_TrianglePointToFixed({up_to(kSide + 8) - 4, up_to(kSide + 8) - 4}),
                 std::bit_cast<KIV_Color>(static_cast<uint32_t>(random_())),
-                {upTo(kSide), upTo(kSide)}};
+                {up_to(kSide), up_to(kSide)}};
     }
     return triangle;
   }

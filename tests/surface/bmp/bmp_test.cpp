@@ -161,13 +161,13 @@ TEST(BmpReader, OffsetsDoNotWrapAroundToTheHeader) {
   const SurfacePtr surface = load(File{.header = UINT32_MAX - 13, .colors = 1, .pixels = {0, 0, 0, 0}}.build());
   EXPECT_EQ(loadLE<uint32_t>(surface->format->palette->colors), 0xFFFFFFFF);
 
-  Bytes farPixels = File{.pixels = {0, 0, 0, 0}}.build();
-  storeLE(&farPixels[10], UINT32_MAX);
-  EXPECT_FAILS(load(farPixels), nullptr, "Error reading from datastream");
+  Bytes far_pixels = File{.pixels = {0, 0, 0, 0}}.build();
+  storeLE(&far_pixels[10], UINT32_MAX);
+  EXPECT_FAILS(load(far_pixels), nullptr, "Error reading from datastream");
 }
 
 TEST(BmpReader, RefusesWhatItCannotShow) {
-  const std::string outOfPalette = "A BMP image contains a pixel with a color out of the palette";
+  const std::string out_of_palette = "A BMP image contains a pixel with a color out of the palette";
   const std::string cut = "Error reading from datastream";
   const std::pair<Bytes, std::string> cases[] = {
       {{'B'}, cut},
@@ -178,8 +178,8 @@ TEST(BmpReader, RefusesWhatItCannotShow) {
       {File{.bits = 5}.build(), "5-bpp BMP images are not supported"},
       {File{.header = UINT32_MAX}.build(), cut},
       {File{.w = 1 << 20, .h = 1 << 20, .bits = 32}.build(), kOutOfMemory},
-      {File{.colors = 16, .pixels = {16, 0, 0, 0}}.build(), outOfPalette},
-      {File{.w = 99, .bits = 4, .colors = 4, .pixels = {0x34}}.build(), outOfPalette},
+      {File{.colors = 16, .pixels = {16, 0, 0, 0}}.build(), out_of_palette},
+      {File{.w = 99, .bits = 4, .colors = 4, .pixels = {0x34}}.build(), out_of_palette},
       {File{.w = 99, .bits = 4, .colors = 4, .pixels = {0x33}}.build(), cut},
       {File{.compression = 1, .pixels = {3, 7}}.build(), cut},
   };
@@ -264,7 +264,7 @@ TEST(BmpWriter, FailsUnlessEverythingWasWritten) {
   EXPECT_FAILS(KIV_SaveBMP_RW(nullptr, KIV_RWFromMem(room, sizeof room), true), -1, invalid("surface"));
   EXPECT_FAILS(KIV_SaveBMP_RW(surface.get(), nullptr, true), -1, "");
   EXPECT_FAILS(save(makeSurface(1, 1, KIV_PIXELFORMAT_INDEX4MSB).get()), Bytes(), "4 bpp BMP files not supported");
-  const FailingAllocation afterTheStream(2);
+  const FailingAllocation after_the_stream(2);
   EXPECT_FAILS(save(surface.get()), Bytes(), "Couldn't convert image to 24 bpp");
 }
 

@@ -216,7 +216,7 @@ TEST(Yuv, TheAutomaticModeGoesByHeight) {
 
 TEST(Yuv, RefusesBeforeWriting) {
   const Format external = 0x2053454F;
-  const std::string externalName = KIV_GetPixelFormatName(external);
+  const std::string external_name = KIV_GetPixelFormatName(external);
   const struct {
     Format from, to;
     int width, pitch, mode;
@@ -226,11 +226,11 @@ TEST(Yuv, RefusesBeforeWriting) {
       {KIV_PIXELFORMAT_RGB24, KIV_PIXELFORMAT_NV12, 3, 16, -1, "Unexpected YUV conversion mode"},
       {KIV_PIXELFORMAT_ARGB8888, KIV_PIXELFORMAT_YUY2, 3, 7, 1,
        "Destination pitch is too small, expected at least 8\n"},
-      {external, KIV_PIXELFORMAT_RGB565, 3, 16, 1, "GetYUVPlanes(): Unsupported YUV format: " + externalName},
-      {KIV_PIXELFORMAT_ARGB8888, external, 3, 16, 1, "Unsupported YUV destination format: " + externalName},
-      {external, external, 3, 16, 1, "KIV_ConvertPixels_YUV_to_YUV_Copy: Unsupported YUV format: " + externalName},
+      {external, KIV_PIXELFORMAT_RGB565, 3, 16, 1, "GetYUVPlanes(): Unsupported YUV format: " + external_name},
+      {KIV_PIXELFORMAT_ARGB8888, external, 3, 16, 1, "Unsupported YUV destination format: " + external_name},
+      {external, external, 3, 16, 1, "KIV_ConvertPixels_YUV_to_YUV_Copy: Unsupported YUV format: " + external_name},
       {KIV_PIXELFORMAT_YV12, external, 3, 16, 1,
-       "KIV_ConvertPixels_YUV_to_YUV: Unsupported YUV conversion: KIV_PIXELFORMAT_YV12 -> " + externalName},
+       "KIV_ConvertPixels_YUV_to_YUV: Unsupported YUV conversion: KIV_PIXELFORMAT_YV12 -> " + external_name},
       {KIV_PIXELFORMAT_NV12, KIV_PIXELFORMAT_RGB555, 1 << 30, 16, 1, kOutOfMemory},
       {KIV_PIXELFORMAT_RGB565, KIV_PIXELFORMAT_NV12, 1 << 30, 16, 1, kOutOfMemory},
       {KIV_PIXELFORMAT_NV12, KIV_PIXELFORMAT_RGB555, -3, 16, 1, ""},
@@ -257,9 +257,9 @@ TEST(Yuv, PlanesMayLieGigabytesApart) {
 
 TEST(Yuv, SizesRoundTheChromaUp) {
   const auto measure = [](Format format, int w, int h) {
-    std::pair<size_t, size_t> sizeAndPitch;
-    return KIV_CalculateYUVSize(format, w, h, &sizeAndPitch.first, &sizeAndPitch.second) == 0
-               ? std::optional(sizeAndPitch)
+    std::pair<size_t, size_t> size_and_pitch;
+    return KIV_CalculateYUVSize(format, w, h, &size_and_pitch.first, &size_and_pitch.second) == 0
+               ? std::optional(size_and_pitch)
                : std::nullopt;
   };
   EXPECT_EQ(measure(KIV_PIXELFORMAT_YV12, 3, 3), std::pair(17ul, 3ul));

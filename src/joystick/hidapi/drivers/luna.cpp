@@ -117,8 +117,8 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverLuna = {
     .keys = {"KIV_JOYSTICK_HIDAPI_LUNA"},
     .IsSupportedDevice = isOfType<KIV_GAMECONTROLLERTYPE_AMAZONLUNA>,
     .InitDevice = HIDAPI_DriverLuna_InitDevice,
-    .UpdateDevice = onContext<updatePlainPad<handleReport, HIDAPI_LunaContext>>,
-    .OpenJoystick = onContext<HIDAPI_DriverLuna_OpenJoystick>,
+    .UpdateDevice = kOnContext<updatePlainPad<handleReport, HIDAPI_LunaContext>>,
+    .OpenJoystick = kOnContext<HIDAPI_DriverLuna_OpenJoystick>,
     .Rumble = HIDAPI_DriverLuna_Rumble,
     .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
 };

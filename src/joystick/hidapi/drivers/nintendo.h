@@ -43,16 +43,16 @@ Reply<N> readBetweenWrites(HIDAPI_Device& device) {
   return device.pending_rumble > 0 ? Reply<N>{} : readReport<N>(device);
 }
 
-// Calls `read` until it gives a report that `isAnswer`, and drops the others. None after a failed read or the time-out,
-// which also ends a stream of other reports.
+// Calls `read` until it gives a report that `is_answer`, and drops the others. None after a failed read or the
+// time-out, which also ends a stream of other reports.
 template <class Read, class Test>
-auto awaitReport(HIDAPI_Device& device, uint32_t timeout_ms, Read read, Test isAnswer)
+auto awaitReport(HIDAPI_Device& device, uint32_t timeout_ms, Read read, Test is_answer)
     -> std::optional<decltype(read())> {
   const UpdatePause pause(device);  // The question may still be in the queue.
   const uint32_t start = KIV_GetTicks();
   for (;;) {
     const auto reply = read();
-    if (reply.result > 0 && isAnswer(reply.bytes())) return reply;
+    if (reply.result > 0 && is_answer(reply.bytes())) return reply;
     if (reply.failed() || hasElapsed(start, timeout_ms, KIV_GetTicks())) return std::nullopt;
     if (reply.result == 0) KIV_Delay(1);
   }

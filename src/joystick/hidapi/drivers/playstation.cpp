@@ -100,7 +100,7 @@ void seal(std::span<uint8_t> output) { storeLE(output.last(kCrcSize).data(), crc
 std::optional<Calibration> parseCalibration(ByteView feature, const CalibrationFormat& format) {
   constexpr float kUnitsPerTwoG = 2 * 8192;
   const auto word = [&](size_t index) -> int { return feature.le<int16_t>(1 + 2 * index); };
-  const float speedSpan = static_cast<float>(word(9) + word(10)) * format.units_per_degree;
+  const float speed_span = static_cast<float>(word(9) + word(10)) * format.units_per_degree;
 
   Calibration calibration;
   for (size_t axis = 0; axis < 3; ++axis) {
@@ -108,7 +108,7 @@ std::optional<Calibration> parseCalibration(ByteView feature, const CalibrationF
     const int plus = word(format.grouped ? 3 + axis : 3 + 2 * axis);
     const int minus = word(format.grouped ? 6 + axis : 4 + 2 * axis);
     const int span = format.span_about_bias ? std::abs(plus - bias) + std::abs(minus - bias) : plus - minus;
-    const auto gyroscope = plausibleAxis(bias, speedSpan, span, format.nominal_scale);
+    const auto gyroscope = plausibleAxis(bias, speed_span, span, format.nominal_scale);
 
     const int up = word(11 + 2 * axis);
     const int down = word(12 + 2 * axis);

@@ -143,11 +143,11 @@ uint32_t capabilities(Pad& pad, KIV_Joystick* joystick);
 // Stores the strengths and sends them. What was not sent is forgotten, since nobody would ever stop it.
 template <class Send>
 int setMotors(Pad& pad, uint8_t low, uint8_t high, Send send) {
-  const uint8_t previousLow = std::exchange(pad.rumble_low, low);
-  const uint8_t previousHigh = std::exchange(pad.rumble_high, high);
+  const uint8_t previous_low = std::exchange(pad.rumble_low, low);
+  const uint8_t previous_high = std::exchange(pad.rumble_high, high);
   if (send() == 0) return 0;
-  pad.rumble_low = previousLow;
-  pad.rumble_high = previousHigh;
+  pad.rumble_low = previous_low;
+  pad.rumble_high = previous_high;
   return failed();
 }
 

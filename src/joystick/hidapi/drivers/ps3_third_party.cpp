@@ -74,8 +74,8 @@ void handleReport(Context& pad, ByteView report) {
 
 bool HIDAPI_DriverPS3ThirdParty_IsSupportedDevice(const Candidate& device) {
   if (device.id() == kChillStream) return true;
-  const bool knownAsPs3 = device.controller_type == KIV_GAMECONTROLLERTYPE_PS3 && device.vendor != usb::kSony;
-  return (knownAsPs3 || HIDAPI_IsThirdPartyPlayStationVendor(device.vendor, device.product)) &&
+  const bool known_as_ps3 = device.controller_type == KIV_GAMECONTROLLERTYPE_PS3 && device.vendor != usb::kSony;
+  return (known_as_ps3 || HIDAPI_IsThirdPartyPlayStationVendor(device.vendor, device.product)) &&
          playstation::mayBe(device, playstation::kPs3);
 }
 
@@ -104,6 +104,6 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverPS3ThirdParty = {
     .keys = {kPs3Key},
     .IsSupportedDevice = HIDAPI_DriverPS3ThirdParty_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverPS3ThirdParty_InitDevice,
-    .UpdateDevice = onContext<HIDAPI_DriverPS3ThirdParty_UpdateDevice>,
-    .OpenJoystick = onContext<HIDAPI_DriverPS3ThirdParty_OpenJoystick>,
+    .UpdateDevice = kOnContext<HIDAPI_DriverPS3ThirdParty_UpdateDevice>,
+    .OpenJoystick = kOnContext<HIDAPI_DriverPS3ThirdParty_OpenJoystick>,
 };

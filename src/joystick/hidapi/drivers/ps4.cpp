@@ -66,10 +66,10 @@ bool isFullBluetoothReport(ByteView report) {
 
 int sendEffects(Context& pad, ByteView effects) {
   using Report = std::array<uint8_t, kBluetoothReportSize>;
-  const bool sonyOnBluetooth = pad.device.is_bluetooth && pad.sony_pad;
-  Report buffer = sonyOnBluetooth ? Report{kFirstBluetoothReport, 0xC4, 0x00, 0x03} : Report{kUsbOutput, 0x07};
-  const std::span report(buffer.data(), sonyOnBluetooth ? kBluetoothReportSize : kUsbOutputSize);
-  const std::span payload = report.subspan(sonyOnBluetooth ? 6 : 4);
+  const bool sony_on_bluetooth = pad.device.is_bluetooth && pad.sony_pad;
+  Report buffer = sony_on_bluetooth ? Report{kFirstBluetoothReport, 0xC4, 0x00, 0x03} : Report{kUsbOutput, 0x07};
+  const std::span report(buffer.data(), sony_on_bluetooth ? kBluetoothReportSize : kUsbOutputSize);
+  const std::span payload = report.subspan(sony_on_bluetooth ? 6 : 4);
   std::ranges::copy(effects.sub(0, payload.size()), payload.begin());
   if (pad.device.is_bluetooth) seal(report);
   return sendRumblePacket(pad.device, report);
@@ -93,10 +93,10 @@ void onRumbleHint(Context& pad, const char* value) {
 }
 
 void postSensors(Context& pad, ByteView state) {
-  const uint64_t timestampUs = pad.sensor_clock.advanceTo(state.le<uint16_t>(kSensorTime)) * 16 / 3;
-  postSensor(pad.joystick, KIV_SENSORTYPE_GYROSCOPE, timestampUs,
+  const uint64_t timestamp_us = pad.sensor_clock.advanceTo(state.le<uint16_t>(kSensorTime)) * 16 / 3;
+  postSensor(pad.joystick, KIV_SENSORTYPE_GYROSCOPE, timestamp_us,
              calibrated(state.sub(kGyroscope), pad.calibration.gyroscope));
-  postSensor(pad.joystick, KIV_SENSORTYPE_ACCELEROMETER, timestampUs,
+  postSensor(pad.joystick, KIV_SENSORTYPE_ACCELEROMETER, timestamp_us,
              calibrated(state.sub(kAccelerometer), pad.calibration.accelerometer));
 }
 
@@ -193,9 +193,9 @@ bool HIDAPI_DriverPS4_IsSupportedDevice(const Candidate& device) {
 // Finds out how the pad is connected, and returns its serial.
 SerialText probeConnection(Context& pad) {
   HIDAPI_Device& device = pad.device;
-  const bool isAskable = pad.sony_pad && device.id() != kWiredVariant;
-  const auto address = isAskable ? readAddress(device) : std::nullopt;
-  device.is_bluetooth = isAskable && !address && device.id() != kSonyAdapter;
+  const bool is_askable = pad.sony_pad && device.id() != kWiredVariant;
+  const auto address = is_askable ? readAddress(device) : std::nullopt;
+  device.is_bluetooth = is_askable && !address && device.id() != kSonyAdapter;
   pad.full_reports = true;
   if (device.is_bluetooth) {
     const auto first = readReport<64>(device, kFirstReportTimeoutMs);
@@ -241,8 +241,8 @@ bool HIDAPI_DriverPS4_InitDevice(HIDAPI_Device& device) {
   device.controller_type = KIV_GAMECONTROLLERTYPE_PS4;
   if (pad->sony_pad) HIDAPI_SetDeviceName(device, "PS4 Controller");
   HIDAPI_SetDeviceSerial(device, serial.data());
-  const bool isEmptyAdapter = pad->adapter && serial[0] == '\0';
-  return !winsOverTwin(device) || isEmptyAdapter || HIDAPI_AttachJoystick(device);
+  const bool is_empty_adapter = pad->adapter && serial[0] == '\0';
+  return !winsOverTwin(device) || is_empty_adapter || HIDAPI_AttachJoystick(device);
 }
 
 void HIDAPI_DriverPS4_SetDevicePlayerIndex(Context& pad, KIV_JoystickID, int player_index) {
@@ -253,9 +253,9 @@ void HIDAPI_DriverPS4_SetDevicePlayerIndex(Context& pad, KIV_JoystickID, int pla
 
 bool HIDAPI_DriverPS4_OpenJoystick(Context& pad, KIV_Joystick* joystick) {
   pad.reopen();
-  const KIV_JoystickPowerLevel onBattery = pad.sony_pad ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_FULL;
+  const KIV_JoystickPowerLevel on_battery = pad.sony_pad ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_FULL;
   describe(joystick, kStandardButtons + (pad.features.has_touchpad ? 1 : 0),
-           pad.device.is_bluetooth ? onBattery : KIV_JOYSTICKPOWER_WIRED);
+           pad.device.is_bluetooth ? on_battery : KIV_JOYSTICKPOWER_WIRED);
   if (std::exchange(pad.full_reports, false)) {
     HIDAPI_DriverPS4_EnableFullMode(pad);
   } else {
@@ -308,14 +308,14 @@ std::optional<Calibration> readCalibration(HIDAPI_Device& device) {
 // Leaves scales that give radians per second and m/s².
 void loadCalibration(Context& pad) {
   pad.calibration = (pad.sony_pad ? readCalibration(pad.device) : std::nullopt).value_or(Calibration{});
-  const bool isVariant = pad.device.id() == kWiredVariant;
-  const double degreesPerSecond = static_cast<double>(pad.gyro_numerator) / pad.gyro_denominator;
+  const bool is_variant = pad.device.id() == kWiredVariant;
+  const double degrees_per_second = static_cast<double>(pad.gyro_numerator) / pad.gyro_denominator;
   const double gravities = static_cast<double>(pad.accel_numerator) / pad.accel_denominator;
   for (AxisCalibration& axis : pad.calibration.gyroscope) {
-    axis.scale = static_cast<float>(axis.scale * degreesPerSecond * std::numbers::pi / 180 * (isVariant ? 2 : 1));
+    axis.scale = static_cast<float>(axis.scale * degrees_per_second * std::numbers::pi / 180 * (is_variant ? 2 : 1));
   }
   for (AxisCalibration& axis : pad.calibration.accelerometer) {
-    axis.scale = static_cast<float>(axis.scale * gravities * kStandardGravity * (isVariant ? -2 : 1));
+    axis.scale = static_cast<float>(axis.scale * gravities * kStandardGravity * (is_variant ? -2 : 1));
   }
 }
 
@@ -335,13 +335,13 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverPS4 = {
     .keys = {"KIV_JOYSTICK_HIDAPI_PS4"},
     .IsSupportedDevice = HIDAPI_DriverPS4_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverPS4_InitDevice,
-    .SetDevicePlayerIndex = onContext<HIDAPI_DriverPS4_SetDevicePlayerIndex>,
-    .UpdateDevice = onContext<HIDAPI_DriverPS4_UpdateDevice>,
-    .OpenJoystick = onContext<HIDAPI_DriverPS4_OpenJoystick>,
-    .Rumble = onContext<HIDAPI_DriverPS4_Rumble>,
-    .GetCapabilities = onContext<HIDAPI_DriverPS4_GetCapabilities>,
-    .SetLED = onContext<HIDAPI_DriverPS4_SetLED>,
-    .SendEffect = onContext<HIDAPI_DriverPS4_SendEffect>,
-    .SetSensorsEnabled = onContext<HIDAPI_DriverPS4_SetSensorsEnabled>,
-    .CloseJoystick = onContext<HIDAPI_DriverPS4_CloseJoystick>,
+    .SetDevicePlayerIndex = kOnContext<HIDAPI_DriverPS4_SetDevicePlayerIndex>,
+    .UpdateDevice = kOnContext<HIDAPI_DriverPS4_UpdateDevice>,
+    .OpenJoystick = kOnContext<HIDAPI_DriverPS4_OpenJoystick>,
+    .Rumble = kOnContext<HIDAPI_DriverPS4_Rumble>,
+    .GetCapabilities = kOnContext<HIDAPI_DriverPS4_GetCapabilities>,
+    .SetLED = kOnContext<HIDAPI_DriverPS4_SetLED>,
+    .SendEffect = kOnContext<HIDAPI_DriverPS4_SendEffect>,
+    .SetSensorsEnabled = kOnContext<HIDAPI_DriverPS4_SetSensorsEnabled>,
+    .CloseJoystick = kOnContext<HIDAPI_DriverPS4_CloseJoystick>,
 };

@@ -111,8 +111,8 @@ int sendEffects(Context& pad, ByteView effects) {
 
   if (HIDAPI_LockRumble() < 0) return rumbleResult(false);
   HIDAPI_RumbleRequest* waiting = HIDAPI_GetPendingRumbleLocked(pad.device);
-  const auto flagsOf = [offset](ByteView bytes) { return bytes.le<uint16_t>(offset); };
-  if (!waiting || waiting->size != report.size() || flagsOf(waiting->report()) != flagsOf(report)) {
+  const auto flags_of = [offset](ByteView bytes) { return bytes.le<uint16_t>(offset); };
+  if (!waiting || waiting->size != report.size() || flags_of(waiting->report()) != flags_of(report)) {
     return rumbleResult(HIDAPI_SendRumbleAndUnlock(pad.device, report) >= 0);
   }
   std::ranges::copy(report, waiting->data.begin());
@@ -130,10 +130,10 @@ void addRumble(const Context& pad, unsigned effects, EffectsBlock& block) {
   const uint8_t high = pad.rumble_high;
   if (low || high || (effects & kRumbleStart)) block.rumble_flags |= kHasRumble;
   if (!low && !high) return;
-  const bool isOld = pad.firmware_version <= kLastOldFirmware;
-  block.low_motor = isOld ? low / 2 : low;
-  block.high_motor = isOld ? high / 2 : high;
-  if (isOld) {
+  const bool is_old = pad.firmware_version <= kLastOldFirmware;
+  block.low_motor = is_old ? low / 2 : low;
+  block.high_motor = is_old ? high / 2 : high;
+  if (is_old) {
     block.rumble_flags |= kOldStyle;
   } else {
     block.more_flags |= kNewStyle;
@@ -174,8 +174,8 @@ int HIDAPI_DriverPS5_UpdateEffects(Context& pad, unsigned effects) {
 void releaseHeldLights(Context& pad) {
   constexpr uint32_t kLightsReady = 10'200'000;  // By the sensor clock, which starts with the connection.
   if (pad.led_state != LedState::HeldBack) return;
-  const bool hasClock = pad.features.has_sensors && !pad.alt_layout;
-  if (hasClock && pad.last_state.bytes().le<uint32_t>(kSensorTime) < kLightsReady) return;
+  const bool has_clock = pad.features.has_sensors && !pad.alt_layout;
+  if (has_clock && pad.last_state.bytes().le<uint32_t>(kSensorTime) < kLightsReady) return;
   HIDAPI_DriverPS5_UpdateEffects(pad, kLightSetup);
   pad.led_state = LedState::Ready;
   HIDAPI_DriverPS5_UpdateEffects(pad, kLights);
@@ -201,14 +201,14 @@ void onPlayerLedHint(Context& pad, const char* value) {
 void postSensors(Context& pad, ByteView state) {
   constexpr float kUnitsPerG = 8192;
   if (!state.has(kSensorTime, pad.alt_layout ? sizeof(uint16_t) : sizeof(uint32_t))) return;
-  const uint64_t timestampUs = pad.alt_layout ? pad.sensor_clock.advanceTo(state.le<uint16_t>(kSensorTime))
-                                              : pad.sensor_clock.advanceTo(state.le<uint32_t>(kSensorTime)) / 3;
+  const uint64_t timestamp_us = pad.alt_layout ? pad.sensor_clock.advanceTo(state.le<uint16_t>(kSensorTime))
+                                               : pad.sensor_clock.advanceTo(state.le<uint32_t>(kSensorTime)) / 3;
   auto turn = calibrated(state.sub(kGyroscope), pad.calibration.gyroscope);
   for (float& value : turn) value = value / kCalibrationFormat.units_per_degree * std::numbers::pi_v<float> / 180;
-  postSensor(pad.joystick, KIV_SENSORTYPE_GYROSCOPE, timestampUs, turn);
+  postSensor(pad.joystick, KIV_SENSORTYPE_GYROSCOPE, timestamp_us, turn);
   auto acceleration = calibrated(state.sub(kAccelerometer), pad.calibration.accelerometer);
   for (float& value : acceleration) value = value / kUnitsPerG * kStandardGravity;
-  postSensor(pad.joystick, KIV_SENSORTYPE_ACCELEROMETER, timestampUs, acceleration);
+  postSensor(pad.joystick, KIV_SENSORTYPE_ACCELEROMETER, timestamp_us, acceleration);
 }
 
 void HIDAPI_DriverPS5_HandleStatePacketCommon(Context& pad, ByteView state) {
@@ -250,10 +250,10 @@ bool handleBluetoothReport(Context& pad, ByteView report) {
 
 bool handleInputReport(Context& pad, ByteView report) {
   const ByteView state = report.sub(1);
-  const bool isSimple = state.size() == kSimpleStateSize || report.size() == kBluetoothReportSize;
-  if (!isSimple && !state.has(kLeastFullState)) return false;
+  const bool is_simple = state.size() == kSimpleStateSize || report.size() == kBluetoothReportSize;
+  if (!is_simple && !state.has(kLeastFullState)) return false;
   if (pad.adapter && isStale(pad, state, kAdapterProbe)) return false;
-  if (pad.joystick) (isSimple ? handleSimpleState : handleFullState)(pad, state);
+  if (pad.joystick) (is_simple ? handleSimpleState : handleFullState)(pad, state);
   return true;
 }
 
@@ -357,8 +357,8 @@ bool HIDAPI_DriverPS5_OpenJoystick(Context& pad, KIV_Joystick* joystick) {
   pad.reopen();
   pad.led_state = LedState::Untouched;
   pad.player_led_on = KIV_GetHintBoolean(kPlayerLedKey, KIV_TRUE);
-  const int extraButtons = isEdge(pad.device) ? 6 : pad.features.has_touchpad ? 2 : 0;
-  describe(joystick, kStandardButtons + extraButtons,
+  const int extra_buttons = isEdge(pad.device) ? 6 : pad.features.has_touchpad ? 2 : 0;
+  describe(joystick, kStandardButtons + extra_buttons,
            pad.device.is_bluetooth ? KIV_JOYSTICKPOWER_UNKNOWN : KIV_JOYSTICKPOWER_WIRED);
   joystick->firmware_version = pad.firmware_version;
   if (std::exchange(pad.full_reports, false)) {
@@ -416,13 +416,13 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverPS5 = {
     .keys = {"KIV_JOYSTICK_HIDAPI_PS5"},
     .IsSupportedDevice = HIDAPI_DriverPS5_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverPS5_InitDevice,
-    .SetDevicePlayerIndex = onContext<HIDAPI_DriverPS5_SetDevicePlayerIndex>,
-    .UpdateDevice = onContext<HIDAPI_DriverPS5_UpdateDevice>,
-    .OpenJoystick = onContext<HIDAPI_DriverPS5_OpenJoystick>,
-    .Rumble = onContext<HIDAPI_DriverPS5_Rumble>,
-    .GetCapabilities = onContext<HIDAPI_DriverPS5_GetCapabilities>,
-    .SetLED = onContext<HIDAPI_DriverPS5_SetLED>,
-    .SendEffect = onContext<HIDAPI_DriverPS5_SendEffect>,
-    .SetSensorsEnabled = onContext<HIDAPI_DriverPS5_SetSensorsEnabled>,
-    .CloseJoystick = onContext<HIDAPI_DriverPS5_CloseJoystick>,
+    .SetDevicePlayerIndex = kOnContext<HIDAPI_DriverPS5_SetDevicePlayerIndex>,
+    .UpdateDevice = kOnContext<HIDAPI_DriverPS5_UpdateDevice>,
+    .OpenJoystick = kOnContext<HIDAPI_DriverPS5_OpenJoystick>,
+    .Rumble = kOnContext<HIDAPI_DriverPS5_Rumble>,
+    .GetCapabilities = kOnContext<HIDAPI_DriverPS5_GetCapabilities>,
+    .SetLED = kOnContext<HIDAPI_DriverPS5_SetLED>,
+    .SendEffect = kOnContext<HIDAPI_DriverPS5_SendEffect>,
+    .SetSensorsEnabled = kOnContext<HIDAPI_DriverPS5_SetSensorsEnabled>,
+    .CloseJoystick = kOnContext<HIDAPI_DriverPS5_CloseJoystick>,
 };

@@ -194,9 +194,9 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverShield = {
     .keys = {"KIV_JOYSTICK_HIDAPI_SHIELD"},
     .IsSupportedDevice = isOfType<KIV_GAMECONTROLLERTYPE_NVIDIASHIELD>,
     .InitDevice = HIDAPI_DriverShield_InitDevice,
-    .UpdateDevice = onContext<HIDAPI_DriverShield_UpdateDevice>,
-    .OpenJoystick = onContext<HIDAPI_DriverShield_OpenJoystick>,
-    .Rumble = onContext<HIDAPI_DriverShield_Rumble>,
+    .UpdateDevice = kOnContext<HIDAPI_DriverShield_UpdateDevice>,
+    .OpenJoystick = kOnContext<HIDAPI_DriverShield_OpenJoystick>,
+    .Rumble = kOnContext<HIDAPI_DriverShield_Rumble>,
     .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
-    .SendEffect = onContext<HIDAPI_DriverShield_SendEffect>,
+    .SendEffect = kOnContext<HIDAPI_DriverShield_SendEffect>,
 };

@@ -91,8 +91,8 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverStadia = {
     .keys = {"KIV_JOYSTICK_HIDAPI_STADIA"},
     .IsSupportedDevice = isOfType<KIV_GAMECONTROLLERTYPE_GOOGLESTADIA>,
     .InitDevice = HIDAPI_DriverStadia_InitDevice,
-    .UpdateDevice = onContext<updatePlainPad<handleReport, HIDAPI_StadiaContext>>,
-    .OpenJoystick = onContext<HIDAPI_DriverStadia_OpenJoystick>,
-    .Rumble = onContext<HIDAPI_DriverStadia_Rumble>,
-    .GetCapabilities = onContext<HIDAPI_DriverStadia_GetCapabilities>,
+    .UpdateDevice = kOnContext<updatePlainPad<handleReport, HIDAPI_StadiaContext>>,
+    .OpenJoystick = kOnContext<HIDAPI_DriverStadia_OpenJoystick>,
+    .Rumble = kOnContext<HIDAPI_DriverStadia_Rumble>,
+    .GetCapabilities = kOnContext<HIDAPI_DriverStadia_GetCapabilities>,
 };

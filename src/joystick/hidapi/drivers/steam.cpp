@@ -191,8 +191,8 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverSteam = {
     .follows_master_key = false,
     .IsSupportedDevice = HIDAPI_DriverSteam_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverSteam_InitDevice,
-    .UpdateDevice = onContext<HIDAPI_DriverSteam_UpdateDevice>,
-    .OpenJoystick = onContext<HIDAPI_DriverSteam_OpenJoystick>,
-    .SetSensorsEnabled = onContext<HIDAPI_DriverSteam_SetSensorsEnabled>,
+    .UpdateDevice = kOnContext<HIDAPI_DriverSteam_UpdateDevice>,
+    .OpenJoystick = kOnContext<HIDAPI_DriverSteam_OpenJoystick>,
+    .SetSensorsEnabled = kOnContext<HIDAPI_DriverSteam_SetSensorsEnabled>,
     .CloseJoystick = HIDAPI_DriverSteam_CloseJoystick,
 };

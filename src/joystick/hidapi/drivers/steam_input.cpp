@@ -104,16 +104,16 @@ void SteamInput::applyControls(ByteView message) {
 
 void SteamInput::applyLeftPosition(Position position) {
   uint64_t& buttons = state_.buttons;
-  const bool bothInUse = buttons & kPadAndStick;
+  const bool both_in_use = buttons & kPadAndStick;
   if (buttons & kLeftPadTouched) {
     raw_left_pad_ = position;
-    if (!bothInUse) state_.stick = {};
+    if (!both_in_use) state_.stick = {};
   } else {
     state_.stick = position;
-    if (!bothInUse) raw_left_pad_ = {};
+    if (!both_in_use) raw_left_pad_ = {};
     if (buttons & kLeftClick) buttons = (buttons & ~kLeftClick) | kStickClick;
   }
-  if (bothInUse) buttons |= kLeftPadTouched;
+  if (both_in_use) buttons |= kLeftPadTouched;
   state_.left_pad = leftPad(raw_left_pad_, buttons);
 }
 

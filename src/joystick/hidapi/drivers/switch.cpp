@@ -104,8 +104,8 @@ void HIDAPI_DriverSwitch_OnHomeLEDHint(HIDAPI_SwitchContext& pad, const char* va
 }
 
 void HIDAPI_DriverSwitch_OnButtonLabelsHint(HIDAPI_SwitchContext& pad, const char* value) {
-  const bool likeGameCube = pad.device.id() == kPowerAGameCubeStyle || pad.device.id() == kPdpFightPad;
-  const FaceMap positions = likeGameCube ? FaceMap::GameCubePositions : FaceMap::Positions;
+  const bool like_game_cube = pad.device.id() == kPowerAGameCubeStyle || pad.device.id() == kPdpFightPad;
+  const FaceMap positions = like_game_cube ? FaceMap::GameCubePositions : FaceMap::Positions;
   pad.input.face_map = KIV_HintValueToBool(value, true) ? FaceMap::Labels : positions;
 }
 
@@ -356,8 +356,8 @@ uint32_t HIDAPI_DriverSwitch_GetCapabilities(HIDAPI_SwitchContext& pad, KIV_Joys
 }
 
 int HIDAPI_DriverSwitch_SetSensorsEnabled(HIDAPI_SwitchContext& pad, KIV_Joystick*, bool enabled) {
-  const uint8_t modeWithMotion = startedSimple(pad) ? uint8_t{kFullState} : pad.link.current_mode;
-  requestMode(pad, enabled ? modeWithMotion : plainMode(pad));
+  const uint8_t mode_with_motion = startedSimple(pad) ? uint8_t{kFullState} : pad.link.current_mode;
+  requestMode(pad, enabled ? mode_with_motion : plainMode(pad));
   HIDAPI_DriverSwitch_SendSubcommand(pad.link, Subcommand::MotionSensors, enabled);
   pad.sensors_on = enabled;
   pad.motion.restartCount();
@@ -377,13 +377,13 @@ constexpr HIDAPI_DeviceDriver familyDriver(const char* key, bool (*is_supported)
       .keys = {key},
       .IsSupportedDevice = is_supported,
       .InitDevice = HIDAPI_DriverSwitch_InitDevice,
-      .SetDevicePlayerIndex = onContext<HIDAPI_DriverSwitch_SetDevicePlayerIndex>,
-      .UpdateDevice = onContext<HIDAPI_DriverSwitch_UpdateDevice>,
-      .OpenJoystick = onContext<HIDAPI_DriverSwitch_OpenJoystick>,
-      .Rumble = onContext<HIDAPI_DriverSwitch_Rumble>,
-      .GetCapabilities = onContext<HIDAPI_DriverSwitch_GetCapabilities>,
-      .SetSensorsEnabled = onContext<HIDAPI_DriverSwitch_SetSensorsEnabled>,
-      .CloseJoystick = onContext<HIDAPI_DriverSwitch_CloseJoystick>,
+      .SetDevicePlayerIndex = kOnContext<HIDAPI_DriverSwitch_SetDevicePlayerIndex>,
+      .UpdateDevice = kOnContext<HIDAPI_DriverSwitch_UpdateDevice>,
+      .OpenJoystick = kOnContext<HIDAPI_DriverSwitch_OpenJoystick>,
+      .Rumble = kOnContext<HIDAPI_DriverSwitch_Rumble>,
+      .GetCapabilities = kOnContext<HIDAPI_DriverSwitch_GetCapabilities>,
+      .SetSensorsEnabled = kOnContext<HIDAPI_DriverSwitch_SetSensorsEnabled>,
+      .CloseJoystick = kOnContext<HIDAPI_DriverSwitch_CloseJoystick>,
   };
 }
 

@@ -31,13 +31,13 @@ constexpr StickBlock kStickBlocks[] = {{.centre = 1, .below = 2, .above = 0}, {.
 StickAxisCalibration parseAxis(ByteView block, const StickBlock& order, size_t axis) {
   constexpr int kErased = 0xFFF;
   constexpr int kMiddle = 0x800;
-  const auto mostOf = [](int distance) { return distance * 7 / 10; };
-  const auto valueOr = [&](size_t pair, int fallback) {
+  const auto most_of = [](int distance) { return distance * 7 / 10; };
+  const auto value_or = [&](size_t pair, int fallback) {
     const int value = twelveBits(block, 2 * pair + axis);
     return value == kErased ? fallback : value;
   };
-  const int centre = valueOr(order.centre, kMiddle);
-  return {centre, {-mostOf(valueOr(order.below, mostOf(centre))), mostOf(valueOr(order.above, mostOf(centre)))}};
+  const int centre = value_or(order.centre, kMiddle);
+  return {centre, {-most_of(value_or(order.below, most_of(centre))), most_of(value_or(order.above, most_of(centre)))}};
 }
 
 constexpr float kNominalAccelerometerScale = 0.0023942017f;

@@ -31,11 +31,11 @@ Packet packetWithMotors(SwitchLink& link, OutputId id) {
 }
 
 template <class MakePacket, class Test>
-std::optional<SwitchReport> ask(SwitchLink& link, MakePacket makePacket, Test isAnswer) {
+std::optional<SwitchReport> ask(SwitchLink& link, MakePacket make_packet, Test is_answer) {
   const auto read = [&] { return HIDAPI_DriverSwitch_ReadInput(link); };
   for (int attempts = writeAttempts(link.device); attempts > 0; --attempts) {
-    if (!HIDAPI_DriverSwitch_WritePacket(link, makePacket())) continue;
-    if (auto reply = awaitReport(link.device, kReplyTimeoutMs, read, isAnswer)) return reply;
+    if (!HIDAPI_DriverSwitch_WritePacket(link, make_packet())) continue;
+    if (auto reply = awaitReport(link.device, kReplyTimeoutMs, read, is_answer)) return reply;
   }
   return std::nullopt;
 }
@@ -43,24 +43,24 @@ std::optional<SwitchReport> ask(SwitchLink& link, MakePacket makePacket, Test is
 Packet usbPacket(UsbCommand command) { return {kUsbPacket, static_cast<uint8_t>(command)}; }
 
 std::optional<SwitchReport> askUsb(SwitchLink& link, UsbCommand command, size_t reply_size) {
-  const auto isAnswer = [=](ByteView reply) {
+  const auto is_answer = [=](ByteView reply) {
     return reply.has(reply_size) && reply[0] == kUsbReply && UsbCommand{reply[1]} == command;
   };
   return ask(
-      link, [=] { return usbPacket(command); }, isAnswer);
+      link, [=] { return usbPacket(command); }, is_answer);
 }
 
 // The reply must bring `reply_size` bytes of data, of which the first repeat `echo`.
 std::optional<SwitchReport> askSubcommand(SwitchLink& link, Subcommand id, ByteView data, size_t reply_size = 0,
                                           ByteView echo = {}) {
   constexpr uint8_t kAcknowledged = 0x80;
-  const auto makePacket = [&] {
+  const auto make_packet = [&] {
     Packet packet = packetWithMotors(link, kSubcommandPacket);
     packet[kPacketData - 1] = static_cast<uint8_t>(id);
     std::ranges::copy(data, packet.begin() + kPacketData);
     return packet;
   };
-  return ask(link, makePacket, [&](ByteView reply) {
+  return ask(link, make_packet, [&](ByteView reply) {
     return reply.has(kReplyData, reply_size) && reply[0] == kSubcommandReply && (reply[13] & kAcknowledged) &&
            Subcommand{reply[14]} == id && std::ranges::equal(reply.sub(kReplyData, echo.size()), echo);
   });

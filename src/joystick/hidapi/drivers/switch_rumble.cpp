@@ -31,9 +31,9 @@ MotorBytes motorBytes(uint16_t low, uint16_t high) {
   constexpr uint8_t kHighFrequency = 0x74;
   constexpr uint8_t kLowFrequency = 0x3D;
   if (low == 0 && high == 0) return kMotorAtRest;
-  const int lowStep = stepOf(low);
+  const int low_step = stepOf(low);
   return {kHighFrequency, static_cast<uint8_t>(2 * stepOf(high)),
-          static_cast<uint8_t>(kLowFrequency | lowStep % 2 << 7), static_cast<uint8_t>(0x40 + lowStep / 2)};
+          static_cast<uint8_t>(kLowFrequency | low_step % 2 << 7), static_cast<uint8_t>(0x40 + low_step / 2)};
 }
 
 bool hasRested(const SwitchRumble& rumble, uint64_t ms) { return KIV_GetTicks64() - rumble.write_ticks >= ms; }

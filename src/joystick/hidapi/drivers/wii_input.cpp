@@ -80,8 +80,8 @@ void HIDAPI_DriverWii_PostCalibratedAxis(KIV_Joystick* joystick, Input& input, A
   if (const int edge = stick.centre + stick.dead_zone; reading > edge) {
     value = saturate<int16_t>(share(edge, stick.travel.max) * INT16_MAX);
   }
-  const bool growsUpward = axis == Axis::LeftY || axis == Axis::RightY;
-  post(joystick, axis, growsUpward && value != 0 ? static_cast<int16_t>(~value) : value);
+  const bool grows_upward = axis == Axis::LeftY || axis == Axis::RightY;
+  post(joystick, axis, grows_upward && value != 0 ? static_cast<int16_t>(~value) : value);
 }
 
 // A pressed button's bit is clear.
@@ -110,33 +110,33 @@ void postRemoteAcceleration(KIV_Joystick* joystick, const Record& record) {
 
 // A Motion Plus that passes the data through takes some of the lowest bits for itself.
 void postNunchuk(KIV_Joystick* joystick, Input& input, ByteView data) {
-  const bool passedThrough = input.motion_plus == MotionPlusMode::WithNunchuk;
+  const bool passed_through = input.motion_plus == MotionPlusMode::WithNunchuk;
   const uint8_t low = data[5];
-  const int released = passedThrough ? low >> 2 : low;
+  const int released = passed_through ? low >> 2 : low;
   post(joystick, LeftShoulder, !(released & 0x02));
   post(joystick, Axis::LeftTrigger, axisFromSwitch(!(released & 0x01)));
   HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::LeftX, data[0]);
   HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::LeftY, data[1]);
   if (!input.sensors_on) return;
 
-  const int x = data[2] << 2 | (passedThrough ? low >> 3 & 2 : low >> 2 & 3);
-  const int y = data[3] << 2 | (passedThrough ? low >> 4 & 2 : low >> 4 & 3);
-  const int z = passedThrough ? (data[4] << 2 & 0x3F8) | (low >> 5 & 6) : data[4] << 2 | low >> 6;
+  const int x = data[2] << 2 | (passed_through ? low >> 3 & 2 : low >> 2 & 3);
+  const int y = data[3] << 2 | (passed_through ? low >> 4 & 2 : low >> 4 & 3);
+  const int z = passed_through ? (data[4] << 2 & 0x3F8) | (low >> 5 & 6) : data[4] << 2 | low >> 6;
   postAcceleration(joystick, KIV_SENSORTYPE_ACCELEROMETER_LEFT, 200, x, y, z);
 }
 
 // Passed through, up and left have moved to the lowest bits of the left stick.
 void postClassic(KIV_Joystick* joystick, Input& input, ByteView data) {
-  const bool passedThrough = input.motion_plus == MotionPlusMode::WithClassic;
+  const bool passed_through = input.motion_plus == MotionPlusMode::WithClassic;
   std::array<uint8_t, 2> released = {data[4], data[5]};
-  if (passedThrough) released[1] = (data[5] & 0xFC) | (data[0] & 1) | (data[1] & 1) << 1;
+  if (passed_through) released[1] = (data[5] & 0xFC) | (data[0] & 1) | (data[1] & 1) << 1;
   postPadButtons(joystick, input, released);
 
-  const int stickBits = passedThrough ? 0x3E : 0x3F;
-  const int rightX = (data[0] >> 3 & 0x18) | (data[1] >> 5 & 0x06) | data[2] >> 7;
-  HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::LeftX, data[0] & stickBits);
-  HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::LeftY, data[1] & stickBits);
-  HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::RightX, rightX);
+  const int stick_bits = passed_through ? 0x3E : 0x3F;
+  const int right_x = (data[0] >> 3 & 0x18) | (data[1] >> 5 & 0x06) | data[2] >> 7;
+  HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::LeftX, data[0] & stick_bits);
+  HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::LeftY, data[1] & stick_bits);
+  HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::RightX, right_x);
   HIDAPI_DriverWii_PostCalibratedAxis(joystick, input, Axis::RightY, data[2] & 0x1F);
 }
 

@@ -28,8 +28,8 @@ Packet memoryRequest(OutputId id, uint32_t address) {
 
 std::optional<Report> HIDAPI_DriverWii_WaitForReply(const Link& link, InputId id, bool (*test)(ByteView) = nullptr) {
   const auto read = [&] { return HIDAPI_DriverWii_ReadInput(link); };
-  const auto isAnswer = [=](ByteView report) { return report[0] == id && isWhole(report) && (!test || test(report)); };
-  auto reply = nintendo::awaitReport(link.device, kReplyTimeoutMs, read, isAnswer);
+  const auto is_answer = [=](ByteView report) { return report[0] == id && isWhole(report) && (!test || test(report)); };
+  auto reply = nintendo::awaitReport(link.device, kReplyTimeoutMs, read, is_answer);
   if (!reply) fail("Read timed out");
   return reply;
 }

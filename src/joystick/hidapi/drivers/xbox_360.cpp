@@ -139,10 +139,11 @@ int HIDAPI_DriverXbox360_Rumble(HIDAPI_Device& device, KIV_Joystick*, uint16_t l
 constexpr size_t kReceiverPacketSize = 12;
 
 bool HIDAPI_DriverXbox360W_IsSupportedDevice(const Candidate& device) {
-  const bool isReceiver =
+  const bool is_receiver =
       device.id() == kSecondReceiver || device.id() == kThirdReceiver || device.id() == usb::kXbox360Receiver;
-  return (isReceiver && device.interface_protocol == 0) || (device.controller_type == KIV_GAMECONTROLLERTYPE_XBOX360 &&
-                                                            device.interface_protocol == usb::kXbox360WirelessProtocol);
+  return (is_receiver && device.interface_protocol == 0) ||
+         (device.controller_type == KIV_GAMECONTROLLERTYPE_XBOX360 &&
+          device.interface_protocol == usb::kXbox360WirelessProtocol);
 }
 
 bool HIDAPI_DriverXbox360W_InitDevice(HIDAPI_Device& device) {
@@ -213,24 +214,24 @@ constinit const HIDAPI_DeviceDriver HIDAPI_DriverXbox360 = {
     .keys = {"KIV_JOYSTICK_HIDAPI_XBOX_360", "KIV_JOYSTICK_HIDAPI_XBOX"},
     .IsSupportedDevice = HIDAPI_DriverXbox360_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverXbox360_InitDevice,
-    .SetDevicePlayerIndex = onContext<HIDAPI_DriverXbox360_SetDevicePlayerIndex>,
-    .UpdateDevice = onContext<updatePlainPad<handleWiredReport, HIDAPI_Xbox360Context>>,
-    .OpenJoystick = onContext<
+    .SetDevicePlayerIndex = kOnContext<HIDAPI_DriverXbox360_SetDevicePlayerIndex>,
+    .UpdateDevice = kOnContext<updatePlainPad<handleWiredReport, HIDAPI_Xbox360Context>>,
+    .OpenJoystick = kOnContext<
         openPad<HIDAPI_DriverXbox360_SetPlayerLED, HIDAPI_DriverXbox360_OnPlayerLEDHint, KIV_JOYSTICKPOWER_WIRED>>,
     .Rumble = HIDAPI_DriverXbox360_Rumble,
     .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
-    .CloseJoystick = onContext<closePad>,
+    .CloseJoystick = kOnContext<closePad>,
 };
 
 constinit const HIDAPI_DeviceDriver HIDAPI_DriverXbox360W = {
     .keys = {"KIV_JOYSTICK_HIDAPI_XBOX_360_WIRELESS", "KIV_JOYSTICK_HIDAPI_XBOX_360", "KIV_JOYSTICK_HIDAPI_XBOX"},
     .IsSupportedDevice = HIDAPI_DriverXbox360W_IsSupportedDevice,
     .InitDevice = HIDAPI_DriverXbox360W_InitDevice,
-    .SetDevicePlayerIndex = onContext<HIDAPI_DriverXbox360W_SetDevicePlayerIndex>,
-    .UpdateDevice = onContext<HIDAPI_DriverXbox360W_UpdateDevice>,
-    .OpenJoystick = onContext<
+    .SetDevicePlayerIndex = kOnContext<HIDAPI_DriverXbox360W_SetDevicePlayerIndex>,
+    .UpdateDevice = kOnContext<HIDAPI_DriverXbox360W_UpdateDevice>,
+    .OpenJoystick = kOnContext<
         openPad<HIDAPI_DriverXbox360W_SetPlayerLED, HIDAPI_DriverXbox360W_OnPlayerLEDHint, KIV_JOYSTICKPOWER_UNKNOWN>>,
     .Rumble = HIDAPI_DriverXbox360W_Rumble,
     .GetCapabilities = always<KIV_JOYCAP_RUMBLE>,
-    .CloseJoystick = onContext<closePad>,
+    .CloseJoystick = kOnContext<closePad>,
 };

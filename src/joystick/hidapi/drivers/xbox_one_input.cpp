@@ -95,8 +95,8 @@ int16_t usbTrigger(ByteView state, size_t offset, uint8_t switch_mask) {
 KIV_JoystickPowerLevel batteryLevel(uint8_t flags) {
   constexpr KIV_JoystickPowerLevel kLevels[] = {KIV_JOYSTICKPOWER_LOW, KIV_JOYSTICKPOWER_MEDIUM, KIV_JOYSTICKPOWER_FULL,
                                                 KIV_JOYSTICKPOWER_FULL};
-  const bool onBattery = flags & 0x0C;
-  return onBattery ? kLevels[flags & 0x03] : KIV_JOYSTICKPOWER_WIRED;
+  const bool on_battery = flags & 0x0C;
+  return on_battery ? kLevels[flags & 0x03] : KIV_JOYSTICKPOWER_WIRED;
 }
 
 }  // namespace

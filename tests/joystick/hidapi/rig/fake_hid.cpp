@@ -9,7 +9,7 @@
 #include "hid/backend.h"
 
 using kiv::test::Bytes;
-using kiv::test::fakeBackend;
+using kiv::test::fake_backend;
 using kiv::test::FakePad;
 
 struct FakePad::State {
@@ -127,19 +127,19 @@ std::vector<Bytes> FakePad::takeSentFeatures() {
 }  // namespace kiv::test
 
 int PLATFORM_hid_init() {
-  if (fakeBackend.refuses_init) return -1;
-  ++fakeBackend.starts;
+  if (fake_backend.refuses_init) return -1;
+  ++fake_backend.starts;
   return 0;
 }
 
 int PLATFORM_hid_exit() {
-  --fakeBackend.starts;
+  --fake_backend.starts;
   return 0;
 }
 
 hid_device_info* PLATFORM_hid_enumerate(uint16_t, uint16_t) {
   const Lock lock(mutex);
-  ++fakeBackend.enumerations;
+  ++fake_backend.enumerations;
   hid_device_info* first = nullptr;
   hid_device_info** link = &first;
   for (const auto& device : bus) {
@@ -178,9 +178,9 @@ hid_device_handle* PLATFORM_hid_open_path(const char* path, int) {
   if (!device->serves() || device->script.refuses_open) return nullptr;
   ++device->handles;
   device->input.insert(device->input.begin(), device->script.greeting.begin(), device->script.greeting.end());
-  const auto onOpen = device->script.on_open;
+  const auto on_open = device->script.on_open;
   lock.unlock();  // So that it can wait for another thread, as a real open does.
-  if (onOpen) onOpen(*device->pad);
+  if (on_open) on_open(*device->pad);
   return new hid_device_handle{device};
 }
 
@@ -193,8 +193,8 @@ void PLATFORM_hid_close(hid_device_handle* handle) {
 int PLATFORM_hid_read_timeout(hid_device_handle* handle, uint8_t* data, size_t length, int milliseconds) {
   FakePad::State& device = *handle->device;
   std::unique_lock lock(mutex);
-  const bool stillIdle = device.idle && device.input.empty() && device.calls_left != 0;
-  if (!(stillIdle ? device.plugged : device.serves()) || device.script.refuses_reads) return -1;
+  const bool still_idle = device.idle && device.input.empty() && device.calls_left != 0;
+  if (!(still_idle ? device.plugged : device.serves()) || device.script.refuses_reads) return -1;
   if (device.input.empty()) {
     device.idle = true;
     lock.unlock();

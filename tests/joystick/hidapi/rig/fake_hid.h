@@ -72,6 +72,6 @@ struct FakeBackend {
   int starts = 0;  // Less the stops.
   int enumerations = 0;
 };
-inline FakeBackend fakeBackend;
+inline FakeBackend fake_backend;
 
 }  // namespace kiv::test

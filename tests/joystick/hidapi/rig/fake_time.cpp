@@ -17,7 +17,7 @@
 namespace {
 
 std::atomic<uint64_t> now = 0;
-std::atomic<uint64_t> stalledUntil = 0;
+std::atomic<uint64_t> stalled_until = 0;
 
 // Lets the rumble thread pass while anybody holds it open.
 class Gate {
@@ -66,7 +66,7 @@ namespace kiv::test {
 
 void resetTime(uint32_t ticks) {
   now = ticks;
-  stalledUntil = 0;
+  stalled_until = 0;
   gate.reset();
 }
 
@@ -75,13 +75,13 @@ void advanceTime(uint32_t ms) { now += ms; }
 void flushOutput() {
   const joystick::Lock lock;
   // A device in its update is locked by this very thread, and would hold up the queue.
-  if (now < stalledUntil || anyPending(true) || !anyPending(false)) return;
+  if (now < stalled_until || anyPending(true) || !anyPending(false)) return;
   gate.open();
   gate.await([] { return !anyPending(false); });
   gate.close();
 }
 
-void stallOutput(uint32_t ms) { stalledUntil = now + ms; }
+void stallOutput(uint32_t ms) { stalled_until = now + ms; }
 
 void unleashOutput() { gate.open(); }
 

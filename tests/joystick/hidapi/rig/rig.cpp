@@ -22,12 +22,12 @@ void print(std::ostream& stream, const char* label, const auto& values) {
 }  // namespace
 
 bool Inputs::operator==(const Inputs& other) const {
-  const auto sameReading = [](const auto& a, const auto& b) {
+  const auto same_reading = [](const auto& a, const auto& b) {
     return a.first == b.first && isNear(a.second, b.second);
   };
   return buttons == other.buttons && axes == other.axes && power == other.power &&
          std::ranges::equal(fingers, other.fingers, isNear<2>) &&
-         std::ranges::equal(sensors, other.sensors, sameReading);
+         std::ranges::equal(sensors, other.sensors, same_reading);
 }
 
 std::ostream& operator<<(std::ostream& stream, const Inputs& inputs) {

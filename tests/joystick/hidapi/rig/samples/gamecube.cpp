@@ -3,18 +3,18 @@
 namespace kiv::test {
 
 std::vector<Sample> gameCubeSamples() {
-  const Bytes onePad = hex("21 14 00 00 80 80 80 80 28 28", 37);
+  const Bytes one_pad = hex("21 14 00 00 80 80 80 80 28 28", 37);
   return {
       {.label = "GameCube",
        .script = {.id = 0x057e'0337,
                   .on_write =
                       [=](FakePad& pad, const Bytes& report) {
-                        if (report[0] == 0x13) pad.send(onePad);
+                        if (report[0] == 0x13) pad.send(one_pad);
                       }},
        .name = "Nintendo GameCube Controller",
        .type = KIV_GAMECONTROLLERTYPE_UNKNOWN,
        .button_count = 12,
-       .resting = {onePad},
+       .resting = {one_pad},
        .active = {hex("21 14 81 09 3C C8 54 AC FF 80", 37)},
        .inputs = {{0, 7, 8, 11}, {-25320, 26809, -16384, 16383, 32767, 0}, KIV_JOYSTICKPOWER_WIRED},
        .button_bytes = {{2, "0 2 1 3 4 5 6 7"}, {3, "8 9 10 11 -"}}},

@@ -98,14 +98,14 @@ const char* const kMiddleButtons = "9 10 - - 4 6 7 8";
 std::vector<Sample> ps4Samples() {
   const std::string state =
       kSticks + " 21 11 03 40 C0 03 00 00" + kMotion + " 00 00 00 00 00 05 00 00 00 00" + kFingers;
-  const Bytes usbRest = hex("01" + kCentred + " 08 @35" + kNoFingers, 64);
-  const Bytes bluetoothRest = withInputCrc(hex("11 C0 00" + kCentred + " 08 @37" + kNoFingers, 78));
+  const Bytes usb_rest = hex("01" + kCentred + " 08 @35" + kNoFingers, 64);
+  const Bytes bluetooth_rest = withInputCrc(hex("11 C0 00" + kCentred + " 08 @37" + kNoFingers, 78));
   const Inputs inputs = {
       {0, 4, 5, 9, 11, 14, 15}, kAxes, KIV_JOYSTICKPOWER_WIRED, {{0.5f, 0.5f}, {0.25f, 0.25f}}, kCalibrated};
-  Inputs onBattery = inputs;
-  onBattery.power = KIV_JOYSTICKPOWER_MEDIUM;
-  Inputs ownUnits = inputs;
-  ownUnits.sensors = {{1, {2 * kG, -kG, 4 * kG}}, {2, {130 * kDegree, 260 * kDegree, -390 * kDegree}}};
+  Inputs on_battery = inputs;
+  on_battery.power = KIV_JOYSTICKPOWER_MEDIUM;
+  Inputs own_units = inputs;
+  own_units.sensors = {{1, {2 * kG, -kG, 4 * kG}}, {2, {130 * kDegree, 260 * kDegree, -390 * kDegree}}};
   return {
       {.label = "Ps4",
        .script = {.id = 0x054c'09cc,
@@ -114,22 +114,22 @@ std::vector<Sample> ps4Samples() {
        .name = "PS4 Controller",
        .type = KIV_GAMECONTROLLERTYPE_PS4,
        .button_count = 16,
-       .resting = {usbRest},
+       .resting = {usb_rest},
        .active = {hex("01" + state, 64)},
        .inputs = inputs,
        .button_bytes = {{5, kFaceButtons}, {6, kMiddleButtons}, {7, "5 15 -"}}},
       {.label = "Ps4Bluetooth",
        .script = {.id = 0x054c'09cc,
                   .serial = L"112233445566",
-                  .greeting = {bluetoothRest},
+                  .greeting = {bluetooth_rest},
                   .features = {{0x02, hex("02", 37)},
                                {0x05, hex("05" + kBiases + kGroupedLimits + kSpeedsAndGravity, 41)}}},
        .name = "PS4 Controller",
        .type = KIV_GAMECONTROLLERTYPE_PS4,
        .button_count = 16,
-       .resting = {bluetoothRest},
+       .resting = {bluetooth_rest},
        .active = {withInputCrc(hex("11 C0 00" + state, 78))},
-       .inputs = onBattery,
+       .inputs = on_battery,
        .button_bytes = {{7, kFaceButtons}, {8, kMiddleButtons}, {9, "5 15 -"}},
        .seal = withInputCrc},
       {.label = "Ps4ThirdParty",
@@ -137,18 +137,18 @@ std::vector<Sample> ps4Samples() {
        .name = "Maker Pad",
        .type = KIV_GAMECONTROLLERTYPE_PS4,
        .button_count = 16,
-       .resting = {usbRest},
+       .resting = {usb_rest},
        .active = {hex("01" + state, 64)},
-       .inputs = ownUnits},
+       .inputs = own_units},
   };
 }
 
 std::vector<Sample> ps5Samples() {
   const std::string state = kSticks + " 40 C0 00 21 11 07 00 00 00 00 00" + kMotion + " 03 01";
   const std::string rest = kCentred + " 00 00 00 08";
-  const Bytes usbRest = hex("01" + rest + " @33" + kNoFingers, 64);
-  const Bytes altRest = hex("01" + rest + " @32" + kNoFingers, 64);
-  const Bytes bluetoothRest = withInputCrc(hex("31 00" + rest + " @34" + kNoFingers, 78));
+  const Bytes usb_rest = hex("01" + rest + " @33" + kNoFingers, 64);
+  const Bytes alt_rest = hex("01" + rest + " @32" + kNoFingers, 64);
+  const Bytes bluetooth_rest = withInputCrc(hex("31 00" + rest + " @34" + kNoFingers, 78));
   const std::map<uint8_t, Bytes> features = {{0x09, hex("09 66 55 44 33 22 11", 20)},
                                              {0x20, hex("20 @44 24 02", 64)},
                                              {0x05, hex("05" + kBiases + kLimits + kSpeedsAndGravity, 41)}};
@@ -157,29 +157,29 @@ std::vector<Sample> ps5Samples() {
                          KIV_JOYSTICKPOWER_WIRED,
                          {{0.5f, 460 / 1070.0f}, {0.25f, 230 / 1070.0f}},
                          kCalibrated};
-  Inputs onBattery = inputs;
-  onBattery.power = KIV_JOYSTICKPOWER_FULL;
+  Inputs on_battery = inputs;
+  on_battery.power = KIV_JOYSTICKPOWER_FULL;
   Inputs uncalibrated = inputs;
   uncalibrated.sensors = kUncalibrated;
   return {
       {.label = "Ps5Edge",
-       .script = {.id = 0x054c'0df2, .greeting = {usbRest}, .features = features},
+       .script = {.id = 0x054c'0df2, .greeting = {usb_rest}, .features = features},
        .name = "DualSense Edge Wireless Controller",
        .type = KIV_GAMECONTROLLERTYPE_PS5,
        .button_count = 21,
-       .resting = {usbRest},
+       .resting = {usb_rest},
        .active = {hex("01" + state + " @33" + kFingers, 64)},
        .inputs = inputs,
        .button_bytes = {{8, kFaceButtons}, {9, kMiddleButtons}, {10, "5 15 16 - 17 18 19 20"}},
        .other_layouts = {10}},
       {.label = "Ps5Bluetooth",
-       .script = {.id = 0x054c'0ce6, .greeting = {bluetoothRest}, .features = features},
+       .script = {.id = 0x054c'0ce6, .greeting = {bluetooth_rest}, .features = features},
        .name = "DualSense Wireless Controller",
        .type = KIV_GAMECONTROLLERTYPE_PS5,
        .button_count = 17,
-       .resting = {bluetoothRest},
+       .resting = {bluetooth_rest},
        .active = {withInputCrc(hex("31 00" + state + " @34" + kFingers + " @54 08", 78))},
-       .inputs = onBattery,
+       .inputs = on_battery,
        .button_bytes = {{9, kFaceButtons}, {10, kMiddleButtons}, {11, "5 15 16 - - - - -"}},
        .seal = withInputCrc},
       {.label = "Ps5Simple",
@@ -192,11 +192,11 @@ std::vector<Sample> ps5Samples() {
        .inputs = {{0, 4, 5, 9, 11, 14, 15}, kAxes},
        .button_bytes = {{5, kFaceButtons}, {6, kMiddleButtons}, {7, "5 15 -"}}},
       {.label = "Ps5ThirdParty",
-       .script = {.id = 0x0f0d'7777, .greeting = {altRest}, .features = {{0x03, hex("03 00 28 00 4E", 48)}}},
+       .script = {.id = 0x0f0d'7777, .greeting = {alt_rest}, .features = {{0x03, hex("03 00 28 00 4E", 48)}}},
        .name = "Maker Pad",
        .type = KIV_GAMECONTROLLERTYPE_PS5,
        .button_count = 17,
-       .resting = {altRest},
+       .resting = {alt_rest},
        .active = {hex("01" + state + " @32" + kFingers, 64)},
        .inputs = uncalibrated,
        .other_layouts = {10}},

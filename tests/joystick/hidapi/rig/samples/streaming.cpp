@@ -4,8 +4,8 @@
 namespace kiv::test {
 
 std::vector<Sample> streamingSamples() {
-  const std::string shieldSticks = " 11 91 DD 5D CC 4C 44 C4";
-  const std::vector<int> shieldAxes = {0x1111, -0x2223, -0x3334, 0x4444, -16383, 32767};
+  const std::string shield_sticks = " 11 91 DD 5D CC 4C 44 C4";
+  const std::vector<int> shield_axes = {0x1111, -0x2223, -0x3334, 0x4444, -16383, 32767};
   return {
       {.label = "Stadia",
        .script = {.id = 0x18d1'9400},
@@ -41,8 +41,8 @@ std::vector<Sample> streamingSamples() {
        .type = KIV_GAMECONTROLLERTYPE_NVIDIASHIELD,
        .button_count = 19,
        .resting = {hex("01 00 00 08 00 80 00 80 00 80 00 80", 16), hex("02 80", 5)},
-       .active = {hex("01 01 0A 02" + shieldSticks + " 01 40 FF FF"), hex("02 01 84 00 47")},
-       .inputs = {{0, 6, 14, 16, 18}, shieldAxes, KIV_JOYSTICKPOWER_WIRED, {{0.25f, 1.0f / 3}}},
+       .active = {hex("01 01 0A 02" + shield_sticks + " 01 40 FF FF"), hex("02 01 84 00 47")},
+       .inputs = {{0, 6, 14, 16, 18}, shield_axes, KIV_JOYSTICKPOWER_WIRED, {{0.25f, 1.0f / 3}}},
        .button_bytes = {{1, "0 1 2 3 9 10 7 8"}, {2, "- 6 - 18 17 5 4 15"}}},
       {.label = "Shield",
        .script = {.id = 0x0955'7214},
@@ -50,8 +50,8 @@ std::vector<Sample> streamingSamples() {
        .type = KIV_GAMECONTROLLERTYPE_NVIDIASHIELD,
        .button_count = 16,
        .resting = {hex("01 00 08 @9 00 80 00 80 00 80 00 80", 23), hex("03 3A 00 00"), hex("03 07 @5 05")},
-       .active = {hex("01 00 02 01 01 @9" + shieldSticks + " 01 00 01 40 FF FF"), hex("03 07 @5 03")},
-       .inputs = {{0, 6, 14, 15}, shieldAxes, KIV_JOYSTICKPOWER_MEDIUM},
+       .active = {hex("01 00 02 01 01 @9" + shield_sticks + " 01 00 01 40 FF FF"), hex("03 07 @5 03")},
+       .inputs = {{0, 6, 14, 15}, shield_axes, KIV_JOYSTICKPOWER_MEDIUM},
        .button_bytes = {{3, "0 1 2 3 9 10 7 8"}, {4, "6 -"}, {17, "15 4 5 -"}},
        .other_layouts = {16}},
   };

@@ -60,7 +60,7 @@ std::vector<Sample> switchSamples() {
         {KIV_SENSORTYPE_GYROSCOPE, switchRotation(x, y, z)}};
   };
   const std::vector<int> axes = {16383, -8192, -16384, 24575, 32767, -32768};
-  const std::vector<ButtonByte> wholeButtons = {
+  const std::vector<ButtonByte> whole_buttons = {
       {3, "3 2 1 0 - - 10 -"}, {4, "4 6 8 7 5 15"}, {5, "12 11 14 13 - - 9 -"}};
   const auto classic = [&](const char* label, uint32_t id, uint8_t type, const char* name) {
     return Sample{.label = label,
@@ -81,7 +81,7 @@ std::vector<Sample> switchSamples() {
        .resting = {switchAtRest()},
        .active = {patched(switchInUse("48 21 82"), "@2 41")},
        .inputs = {{0, 4, 10, 11, 15}, axes, KIV_JOYSTICKPOWER_WIRED, {}, sensors(-200, 300, -100)},
-       .button_bytes = wholeButtons},
+       .button_bytes = whole_buttons},
       {.label = "SwitchProBluetooth",
        .script = switchPad({.bluetooth = true}),
        .name = "Nintendo Switch Pro Controller",

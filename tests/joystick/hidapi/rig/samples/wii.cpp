@@ -47,9 +47,9 @@ PadScript wiiRemote(WiiModel model) {
 std::vector<Sample> wiiSamples() {
   // A stick's first reading is only taken as its centre.
   const auto twice = [](const Bytes& report) { return std::vector<Bytes>{report, report}; };
-  const std::string remoteInUse = "35 71 68 98 4D B2";  // Left, plus and A; readings of 611, 310 and 714.
-  const auto remoteReading = std::pair{KIV_SENSORTYPE_ACCELEROMETER, inG(-0.99f, 2.02f, -2.02f)};
-  const std::vector<ButtonByte> padButtons = {{7, "- 10 6 5 4 9 12 14"}, {8, "11 13 - 2 0 3 1 -"}};
+  const std::string remote_in_use = "35 71 68 98 4D B2";  // Left, plus and A; readings of 611, 310 and 714.
+  const auto remote_reading = std::pair{KIV_SENSORTYPE_ACCELEROMETER, inG(-0.99f, 2.02f, -2.02f)};
+  const std::vector<ButtonByte> pad_buttons = {{7, "- 10 6 5 4 9 12 14"}, {8, "11 13 - 2 0 3 1 -"}};
   return {
       {.label = "WiiRemote",
        .script = wiiRemote({}),
@@ -57,20 +57,20 @@ std::vector<Sample> wiiSamples() {
        .type = KIV_GAMECONTROLLERTYPE_UNKNOWN,
        .button_count = 26,
        .resting = {hex("35 00 00 80 80 80", 22)},
-       .active = {hex(remoteInUse, 22), hex("20 11 08 00 00 00 40")},
-       .inputs = {{1, 6, 13, 15, 19, 24}, {0, 0, 0, 0, 0, 0}, KIV_JOYSTICKPOWER_MEDIUM, {}, {remoteReading}}},
+       .active = {hex(remote_in_use, 22), hex("20 11 08 00 00 00 40")},
+       .inputs = {{1, 6, 13, 15, 19, 24}, {0, 0, 0, 0, 0, 0}, KIV_JOYSTICKPOWER_MEDIUM, {}, {remote_reading}}},
       {.label = "WiiNunchuk",
        .script = wiiRemote({kNunchuk}),
        .name = "Nintendo Wii Remote with Nunchuk",
        .type = KIV_GAMECONTROLLERTYPE_UNKNOWN,
        .button_count = 26,
        .resting = twice(hex("35 00 00 80 80 80  80 80 80 80 80 03", 22)),
-       .active = {hex(remoteInUse + " 4F D7 B2 4E 99 E4", 22)},
+       .active = {hex(remote_in_use + " 4F D7 B2 4E 99 E4", 22)},
        .inputs = {{1, 6, 9, 13, 15, 19, 24},
                   {-16384, -32768, 0, 0, 32767, 0},
                   KIV_JOYSTICKPOWER_UNKNOWN,
                   {},
-                  {remoteReading, {KIV_SENSORTYPE_ACCELEROMETER_LEFT, inG(-1.005f, 0.515f, -0.99f)}}},
+                  {remote_reading, {KIV_SENSORTYPE_ACCELEROMETER_LEFT, inG(-1.005f, 0.515f, -0.99f)}}},
        .button_bytes = {{11, "- 9"}}},
       {.label = "WiiMotionPlusNunchuk",
        .script = wiiRemote({kNunchuk, true}),
@@ -79,12 +79,12 @@ std::vector<Sample> wiiSamples() {
        .button_count = 26,
        .resting = {hex("35 00 00 80 80 80  80 80 80 80 81 0C", 22), hex("35 00 00 80 80 80  80 80 80 80 81 0C", 22),
                    hex("35 00 00 80 80 80  00 00 00 83 83 82", 22)},
-       .active = {hex(remoteInUse + " 4F D7 B2 4E 99 F0", 22), hex(remoteInUse + " 80 40 20 C2 41 A2", 22)},
+       .active = {hex(remote_in_use + " 4F D7 B2 4E 99 F0", 22), hex(remote_in_use + " 80 40 20 C2 41 A2", 22)},
        .inputs = {{1, 6, 9, 13, 15, 19, 24},
                   {-16384, -32768, 0, 0, 32767, 0},
                   KIV_JOYSTICKPOWER_UNKNOWN,
                   {},
-                  {remoteReading,
+                  {remote_reading,
                    {KIV_SENSORTYPE_GYROSCOPE, inDegrees(-507.8125f, 226.875f, -984.375f)},
                    {KIV_SENSORTYPE_ACCELEROMETER_LEFT, inG(-1.01f, 0.51f, -0.99f)}}},
        .button_bytes = {{11, "? ? - 9"}}},
@@ -96,7 +96,7 @@ std::vector<Sample> wiiSamples() {
        .resting = twice(hex("32 00 00  A0 20 10 00 FF FF", 11)),
        .active = {hex("32 00 08  ED 49 87 01 FB 6E", 11)},
        .inputs = {{0, 6, 11, 15}, {16383, 32767, 32767, 25485, 32767, -32768}},
-       .button_bytes = {padButtons[0], padButtons[1], {1, "24 25 23 22 19 - -"}, {2, "18 17 16 15 20 - - 21"}}},
+       .button_bytes = {pad_buttons[0], pad_buttons[1], {1, "24 25 23 22 19 - -"}, {2, "18 17 16 15 20 - - 21"}}},
       {.label = "WiiUPro",
        .script = wiiRemote({kWiiUPro}),
        .name = "Nintendo Wii U Pro Controller",
@@ -105,7 +105,7 @@ std::vector<Sample> wiiSamples() {
        .resting = twice(hex("3D D0 07 D0 07 D0 07 D0 07 FF FF 4F", 22)),
        .active = {hex("3D F6 09 AA 05 15 09 E8 03 FB EB 2E", 22)},
        .inputs = {{0, 6, 8}, {16383, -8192, -16384, 32767, -32768, 32767}, KIV_JOYSTICKPOWER_MEDIUM},
-       .button_bytes = {{9, padButtons[0].buttons}, {10, padButtons[1].buttons}, {11, "8 7"}}},
+       .button_bytes = {{9, pad_buttons[0].buttons}, {10, pad_buttons[1].buttons}, {11, "8 7"}}},
   };
 }
 
