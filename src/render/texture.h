@@ -39,9 +39,10 @@ struct KIV_Texture {
 
   // What `rect` has in common with the texture, unless that is nothing. Null is the whole.
   std::optional<KIV_Rect> partInside(const KIV_Rect* rect) const {
+    if (!rect) return bounds();
     const KIV_Rect whole = bounds();
-    KIV_Rect part = whole;
-    if (rect && !KIV_IntersectRect(rect, &whole, &part)) return std::nullopt;
+    KIV_Rect part;
+    if (!KIV_IntersectRect(rect, &whole, &part)) return std::nullopt;
     return part;
   }
 

@@ -1,4 +1,5 @@
 // Commands under ES 2: their vertices, and drawing them with as few calls as possible.
+#include <bit>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -35,8 +36,11 @@ bool storesBlueFirst(const KIV_Texture* texture) {
   return texture && (texture->format == KIV_PIXELFORMAT_ARGB8888 || texture->format == KIV_PIXELFORMAT_RGB888);
 }
 
+// On the whole word: taking a colour apart at every vertex would be the dearest step of queueing a sprite.
 KIV_Color exchangedIf(bool exchange, KIV_Color color) {
-  return exchange ? KIV_Color{color.b, color.g, color.r, color.a} : color;
+  constexpr uint32_t kRedAndBlue = 0x00FF00FF;
+  const auto word = std::bit_cast<uint32_t>(color);
+  return std::bit_cast<KIV_Color>(exchange ? (word & ~kRedAndBlue) | std::rotl(word & kRedAndBlue, 16) : word);
 }
 
 auto inColorOf(const KIV_Renderer* renderer, const KIV_RenderCommand* command) {
