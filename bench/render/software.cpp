@@ -107,11 +107,11 @@ void pixmanSprites(benchmark::State& state) {
   }
 }
 
-const bool kAdded = kiv::bench::add({.name = "render/software_blended_fill",
+const bool kAdded = kiv::bench::add({.name = "blended fill on software",
                                      .limit = kLimit,
                                      .kiv = kivFill,
                                      .yardsticks = {{"pixman", pixmanFill}}}) &&
-                    kiv::bench::add({.name = "render/software_1000_sprites",
+                    kiv::bench::add({.name = "1,000 sprites on software",
                                      .limit = kLimit,
                                      .kiv = kivSprites,
                                      .yardsticks = {{"pixman", pixmanSprites}}});
