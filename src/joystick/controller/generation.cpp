@@ -12,6 +12,7 @@
 #include "joystick/controller/layouts.h"
 #include "joystick/controller_type.h"
 #include "joystick/identity.h"
+#include "joystick/nintendo_models.h"
 #include "joystick/outside_calls.h"
 #include "joystick/usb_ids.h"
 
@@ -23,39 +24,24 @@ using joystick::GuidInfo;
 constexpr size_t kMaxNameLength = 127;
 constexpr int kFirstSdkWithGuideButton = 30;  // Before it the system keeps that button to itself.
 
-// The driver data in the GUID of a Nintendo device of the HIDAPI driver.
-enum class NintendoModel : uint8_t {
-  LeftJoyCon = 1,
-  RightJoyCon = 2,
-  FirstFamicom = 7,
-  SecondFamicom = 8,
-  LeftNes = 9,
-  RightNes = 10,
-  Snes = 11,
-  N64 = 12,
-  Genesis = 13,
-  WiiRemote = 0x80,
-  WiiNunchuk = 0x81,
-};
-
 bool holdsJoyConsUpright() { return KIV_GetHintBoolean("KIV_JOYSTICK_HIDAPI_VERTICAL_JOY_CONS", KIV_FALSE); }
 
-const char* nintendoLayout(NintendoModel model) {
-  switch (model) {
-    case NintendoModel::LeftJoyCon: return holdsJoyConsUpright() ? kUprightLeftJoyConLayout : kSidewaysLeftJoyConLayout;
-    case NintendoModel::RightJoyCon:
-      return holdsJoyConsUpright() ? kUprightRightJoyConLayout : kSidewaysRightJoyConLayout;
-    case NintendoModel::FirstFamicom:
-    case NintendoModel::LeftNes:
-    case NintendoModel::RightNes: return kNesLayout;
-    case NintendoModel::SecondFamicom: return kSecondFamicomLayout;
-    case NintendoModel::Snes: return kSnesLayout;
-    case NintendoModel::N64: return kN64Layout;
-    case NintendoModel::Genesis: return kGenesisLayout;
-    case NintendoModel::WiiRemote: return kWiiRemoteLayout;
-    case NintendoModel::WiiNunchuk: return kWiiNunchukLayout;
+const char* nintendoLayout(uint8_t driver_data) {
+  if (HIDAPI_WiiExtension{driver_data} == HIDAPI_WiiExtension::None) return kWiiRemoteLayout;
+  if (HIDAPI_WiiExtension{driver_data} == HIDAPI_WiiExtension::Nunchuk) return kWiiNunchukLayout;
+  switch (HIDAPI_SwitchDeviceType{driver_data}) {
+    using enum HIDAPI_SwitchDeviceType;
+    case LeftJoyCon: return holdsJoyConsUpright() ? kUprightLeftJoyConLayout : kSidewaysLeftJoyConLayout;
+    case RightJoyCon: return holdsJoyConsUpright() ? kUprightRightJoyConLayout : kSidewaysRightJoyConLayout;
+    case FirstHvc:
+    case LeftNes:
+    case RightNes: return kNesLayout;
+    case SecondHvc: return kSecondFamicomLayout;
+    case Snes: return kSnesLayout;
+    case N64: return kN64Layout;
+    case Genesis: return kGenesisLayout;
+    default: return nullptr;
   }
-  return nullptr;
 }
 
 // Null for a device that follows the standard layout.
@@ -65,7 +51,7 @@ const char* specialLayout(const KIV_JoystickGUID& guid) {
   if (id == usb::kGameCubeAdapter || id == usb::kGameCubeAdapterClone1 || id == usb::kGameCubeAdapterClone2) {
     return kGameCubeLayout;
   }
-  return ids.vendor == usb::kNintendo ? nintendoLayout(NintendoModel{joystick::driverDataOf(guid)}) : nullptr;
+  return ids.vendor == usb::kNintendo ? nintendoLayout(joystick::driverDataOf(guid)) : nullptr;
 }
 
 // The buttons beyond the standard fifteen.

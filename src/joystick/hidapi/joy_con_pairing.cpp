@@ -3,6 +3,7 @@
 #include "joystick/controller_type.h"
 #include "joystick/hidapi/device_list.h"
 #include "joystick/identity.h"
+#include "joystick/nintendo_models.h"
 
 namespace kiv::hidapi {
 namespace {
@@ -17,10 +18,8 @@ constexpr Side kRight = {KIV_IsJoystickJoyConRight, "(R)"};
 
 // The HVC and NES pads have a Joy-Con's ids. Their driver keeps the pad's own type number in the GUID.
 bool isRetroPad(const HIDAPI_Device& device) {
-  constexpr uint8_t kFirstType = 7;
-  constexpr uint8_t kLastType = 10;
-  const uint8_t type = joystick::driverDataOf(device.guid);
-  return type >= kFirstType && type <= kLastType;
+  const HIDAPI_SwitchDeviceType type{joystick::driverDataOf(device.guid)};
+  return type >= HIDAPI_SwitchDeviceType::FirstHvc && type <= HIDAPI_SwitchDeviceType::RightNes;
 }
 
 HIDAPI_Device* findHalf(const Side& side) {

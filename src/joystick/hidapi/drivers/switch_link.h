@@ -7,22 +7,7 @@
 #include <optional>
 
 #include "joystick/hidapi/drivers/nintendo.h"
-
-// As the pad reports it; other values occur. It is kept in the GUID, where the mappings look for it.
-enum class HIDAPI_SwitchDeviceType : uint8_t {
-  Unknown = 0,
-  LeftJoyCon = 1,
-  RightJoyCon = 2,
-  Pro = 3,
-  ProCompatible = 6,
-  FirstHvc = 7,
-  SecondHvc = 8,
-  LeftNes = 9,
-  RightNes = 10,
-  Snes = 11,
-  N64 = 12,
-  Genesis = 13,
-};
+#include "joystick/nintendo_models.h"
 
 namespace kiv::hidapi::nintendo {
 

@@ -5,9 +5,7 @@
 #include <optional>
 
 #include "joystick/hidapi/drivers/nintendo.h"
-
-// It is kept in the GUID, where the mappings look for it.
-enum class HIDAPI_WiiExtension : uint8_t { Unknown = 0, None = 0x80, Nunchuk = 0x81, Classic = 0x82, WiiUPro = 0x83 };
+#include "joystick/nintendo_models.h"
 
 namespace kiv::hidapi::wii {
 
