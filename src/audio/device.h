@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "KIV_audio.h"
-#include "KIV_mutex.h"
 #include "KIV_thread.h"
+#include "audio/mixer_lock.h"
 #include "base/data_queue.h"
 #include "base/support/owned.h"
 
@@ -27,7 +27,7 @@ struct KIV_AudioDevice {
   kiv::Buffer<uint8_t> work_buffer;  // Fits a buffer of either spec.
 
   // Held around the callback. Null when the driver has its own LockDevice.
-  kiv::Handle<KIV_Mutex, KIV_DestroyMutex> mixer_lock;
+  kiv::Owned<kiv::audio::MixerLock> mixer_lock;
   KIV_Thread* thread = nullptr;
   std::atomic<KIV_ThreadIDValue> thread_id = 0;  // Non-zero while the device thread runs.
 

@@ -38,7 +38,7 @@ int resolve(Target& target, bool iscapture) {
 
 int openInDriver(KIV_AudioDevice& device, const char* name) {
   if (usesMixerLock()) {
-    device.mixer_lock.reset(KIV_CreateMutex());
+    device.mixer_lock = make<MixerLock>();
     if (!device.mixer_lock) return fail("Couldn't create mixer lock");
   }
   if (!driver.impl.SupportsNonPow2Samples) device.spec.samples = roundedToPowerOfTwo(device.spec.samples);

@@ -22,10 +22,10 @@ void sleepOneBuffer(const KIV_AudioDevice& device) { KIV_Delay(bufferMillisecond
 // False when the device is paused.
 bool runCallback(KIV_AudioDevice& device, uint8_t* buffer) {
   const KIV_AudioSpec& spec = device.callback_spec;
-  KIV_LockMutex(device.mixer_lock.get());
+  if (device.mixer_lock) device.mixer_lock->lock();
   const bool running = !device.paused;
   if (running) spec.callback(spec.userdata, buffer, static_cast<int>(spec.size));
-  KIV_UnlockMutex(device.mixer_lock.get());
+  if (device.mixer_lock) device.mixer_lock->unlock();
   return running;
 }
 

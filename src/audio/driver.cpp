@@ -24,11 +24,11 @@ constexpr KIV_AudioBootstrap KIV_AudioDriverTable[] = {
 bool isOwnThread(const KIV_AudioDevice* device) { return device->thread_id == KIV_ThreadID(); }
 
 void lockMixer(KIV_AudioDevice* device) {
-  if (!isOwnThread(device)) KIV_LockMutex(device->mixer_lock.get());
+  if (device->mixer_lock && !isOwnThread(device)) device->mixer_lock->lock();
 }
 
 void unlockMixer(KIV_AudioDevice* device) {
-  if (!isOwnThread(device)) KIV_UnlockMutex(device->mixer_lock.get());
+  if (device->mixer_lock && !isOwnThread(device)) device->mixer_lock->unlock();
 }
 
 void fillEmptySlots(KIV_AudioDriverImpl& impl) {

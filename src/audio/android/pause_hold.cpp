@@ -9,22 +9,19 @@ namespace {
 
 // Never waits for one while it has the other: either device's callback may be about to use the other device. Null
 // counts as free.
-void lockBoth(KIV_Mutex* first, KIV_Mutex* second) {
+void lockBoth(MixerLock* first, MixerLock* second) {
   for (;; std::swap(first, second)) {
-    KIV_LockMutex(first);
-    if (KIV_TryLockMutex(second) == 0) return;
-    KIV_UnlockMutex(first);
+    if (first) first->lock();
+    if (!second || second->tryLock()) return;
+    if (first) first->unlock();
   }
 }
 
 }  // namespace
 
-void waitOutHold(KIV_AudioDevice* device) {
-  KIV_LockMutex(device->mixer_lock.get());
-  KIV_UnlockMutex(device->mixer_lock.get());
-}
+void waitOutHold(KIV_AudioDevice* device) { const ScopedLock wait(*device->mixer_lock); }
 
-void PauseHold::Slot::letGo() { KIV_UnlockMutex(std::exchange(held, nullptr)->mixer_lock.get()); }
+void PauseHold::Slot::letGo() { std::exchange(held, nullptr)->mixer_lock->unlockFor(std::exchange(holder, 0)); }
 
 void PauseHold::add(KIV_AudioDevice* device) {
   const ScopedLock lock(mutex_);
@@ -35,19 +32,17 @@ void PauseHold::remove(KIV_AudioDevice* device) {
   const ScopedLock lock(mutex_);
   Slot& slot = slots_[device->iscapture];
   if (slot.open == device) slot.open = nullptr;
-  if (slot.held == device && slot.isHeldByCaller()) slot.letGo();
-  while (slot.held == device) {
+  while (slot.held == device && !slot.holder) {
     const ScopedUnlock unlock(mutex_);
-    KIV_Delay(1);  // The pump may have claimed the device and not yet locked it.
-    waitOutHold(device);
+    KIV_Delay(1);  // The pump has claimed the device and not yet locked it.
   }
+  if (slot.held == device) slot.letGo();
 }
 
-KIV_Mutex* PauseHold::claim(Slot& slot) {
+MixerLock* PauseHold::claim(Slot& slot) {
   const ScopedLock lock(mutex_);
   if (slot.held || !slot.open) return nullptr;
   slot.held = slot.open;
-  slot.holder = KIV_ThreadID();
   return slot.held->mixer_lock.get();
 }
 
@@ -58,6 +53,7 @@ void PauseHold::hold(Action once_held) {
   const ScopedLock lock(mutex_);
   for (size_t i = 0; i < slots_.size(); ++i) {
     if (!locks[i]) continue;
+    slots_[i].holder = KIV_ThreadID();
     if (slots_[i].held->shutdown) {
       slots_[i].letGo();  // Another thread began to close it meanwhile.
     } else if (once_held) {
@@ -69,7 +65,7 @@ void PauseHold::hold(Action once_held) {
 void PauseHold::release(Action while_held) {
   const ScopedLock lock(mutex_);
   for (Slot& slot : slots_) {
-    if (!slot.isHeldByCaller()) continue;
+    if (!slot.holder) continue;
     if (while_held) while_held(slot.held);
     slot.letGo();
   }

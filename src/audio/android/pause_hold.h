@@ -9,8 +9,8 @@
 
 namespace kiv::audio {
 
-// Knows a driver's newest device of each direction, and holds their mixer locks from a pause to the resume. Only the
-// thread that took a lock can release it: a close on any other thread waits for the resume.
+// Knows a driver's newest device of each direction, and holds their mixer locks from a pause to the resume. A close,
+// on whichever thread, ends the hold of its device.
 class PauseHold {
  public:
   // Runs with the device's mixer lock and mutex() held.
@@ -36,14 +36,13 @@ class PauseHold {
   struct Slot {
     KIV_AudioDevice* open = nullptr;
     KIV_AudioDevice* held = nullptr;  // From just before its lock is taken. `open` may have moved on since.
-    KIV_ThreadIDValue holder = 0;
+    KIV_ThreadIDValue holder = 0;     // Not 0 once the lock has been taken.
 
-    bool isHeldByCaller() const { return held && holder == KIV_ThreadID(); }
     void letGo();
   };
 
   // The mixer lock to take, or null.
-  KIV_Mutex* claim(Slot& slot);
+  MixerLock* claim(Slot& slot);
 
   Mutex mutex_;
   std::array<Slot, 2> slots_;  // Output, then capture.

@@ -265,9 +265,9 @@ TEST_P(ListingDriver, DevicesComeAndGo) {
 }
 
 bool isLocked(KIV_AudioDeviceID id) {
-  KIV_Mutex* lock = audio::findDevice(id)->mixer_lock.get();
-  if (KIV_TryLockMutex(lock) != 0) return true;
-  KIV_UnlockMutex(lock);
+  audio::MixerLock& lock = *audio::findDevice(id)->mixer_lock;
+  if (!lock.tryLock()) return true;
+  lock.unlock();
   return false;
 }
 

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <thread>
 
 #include "audio/android/rig.h"
 #include "audio/core.h"
@@ -75,7 +76,10 @@ TEST_P(Contract, ClosesAndQuitsWhilePaused) {
     ASSERT_TRUE(played.flows() && recorded.flows());
     pauseAudio();
     KIV_Delay(20);  // For the threads to run into the pause.
-    KIV_CloseAudioDevice(output);
+    std::thread([&] {
+      KIV_CloseAudioDevice(output);  // Not the thread that holds the pause.
+      KIV_TLSCleanup();
+    }).join();
     KIV_AudioQuit();
     EXPECT_EQ(sound_card.open_streams, 0);
     resumeAudio();

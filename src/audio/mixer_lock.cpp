@@ -1,0 +1,36 @@
+#include "audio/mixer_lock.h"
+
+namespace kiv::audio {
+
+// Needs mutex_.
+void MixerLock::acquire() {
+  const KIV_ThreadIDValue caller = KIV_ThreadID();
+  if (!isHeldBy(caller)) {
+    const uint32_t ticket = next_ticket_++;
+    while (served_ticket_ != ticket) pthread_cond_wait(&released_, mutex_.native());
+    holder_ = caller;
+  }
+  ++depth_;
+}
+
+void MixerLock::lock() {
+  const ScopedLock guard(mutex_);
+  acquire();
+}
+
+bool MixerLock::tryLock() {
+  const ScopedLock guard(mutex_);
+  if (served_ticket_ != next_ticket_ && !isHeldBy(KIV_ThreadID())) return false;
+  acquire();
+  return true;
+}
+
+void MixerLock::unlockFor(KIV_ThreadIDValue thread) {
+  const ScopedLock guard(mutex_);
+  if (!isHeldBy(thread)) return;
+  if (--depth_ > 0) return;
+  ++served_ticket_;
+  pthread_cond_broadcast(&released_);
+}
+
+}  // namespace kiv::audio
