@@ -7,8 +7,10 @@
 #include "KIV_string.h"
 
 // These declare a member of a class derived from EntryPoints, which is looked up when the object is made.
+// NOLINTBEGIN(bugprone-macro-parentheses): the argument is a declarator.
 #define KIV_GL_REQUIRED(name) decltype(&::name) name = reinterpret_cast<decltype(&::name)>(require(#name))
 #define KIV_GL_EXTENDED(name) decltype(&::name) name = reinterpret_cast<decltype(&::name)>(findExtended(#name))
+// NOLINTEND(bugprone-macro-parentheses)
 
 namespace kiv::render::gl {
 

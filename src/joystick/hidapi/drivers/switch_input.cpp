@@ -144,9 +144,9 @@ std::array<float, 3> oriented(ByteView reading, const SensorScales& scales, Swit
 void postInputOnlyState(KIV_Joystick* joystick, SwitchInput& input, ByteView report) {
   if (!report.has(kPlainSticks, input.sticks.size())) return;
   postPlainButtons(joystick, input, report, kInputOnlyButtons);
-  for (uint8_t axis = 0; axis < input.sticks.size(); ++axis) {
+  for (size_t axis = 0; axis < input.sticks.size(); ++axis) {
     const size_t byte = kPlainSticks + axis;
-    if (input.last_simple.differs(report, byte)) post(joystick, Axis{axis}, axisFromByte(report[byte]));
+    if (input.last_simple.differs(report, byte)) post(joystick, static_cast<Axis>(axis), axisFromByte(report[byte]));
   }
   input.last_simple.store(report);
 }
@@ -155,9 +155,9 @@ void postSimpleState(KIV_Joystick* joystick, SwitchInput& input, ByteView report
   if (!report.has(kSwitchStateSize)) return;
   const ByteView state = report.sub(1);
   postPlainButtons(joystick, input, state, kSimpleButtons);
-  for (uint8_t axis = 0; axis < input.simple_sticks.size(); ++axis) {
+  for (size_t axis = 0; axis < input.simple_sticks.size(); ++axis) {
     const int16_t reading = axisFromWord(state.le<uint16_t>(kPlainSticks + 2 * axis));
-    post(joystick, Axis{axis}, input.simple_sticks[axis].toAxis(reading));
+    post(joystick, static_cast<Axis>(axis), input.simple_sticks[axis].toAxis(reading));
   }
   input.last_simple.store(state);
 }
