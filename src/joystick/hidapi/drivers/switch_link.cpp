@@ -113,12 +113,14 @@ bool readFlash(SwitchLink& link, uint32_t address, std::span<uint8_t> data) {
 }
 
 SwitchIdentity identify(SwitchLink& link) {
+  using Address = decltype(SwitchIdentity::address);
   constexpr size_t kIdentitySize = 10;
   SwitchIdentity identity;
   link.device.is_bluetooth = false;
   if (const auto reply = askUsb(link, UsbCommand::Status, kIdentitySize)) {
     identity.type = correctedType(link.device, reply->bytes()[3]);
-    std::ranges::reverse_copy(reply->bytes().sub(4, identity.address.size()), identity.address.begin());
+    identity.address = reply->bytes().le<Address>(4);
+    std::ranges::reverse(identity.address);
     return identity;
   }
 
@@ -126,7 +128,7 @@ SwitchIdentity identify(SwitchLink& link) {
   if (const auto reply = askSubcommand(link, Subcommand::DeviceInfo, {}, kIdentitySize)) {
     const ByteView info = reply->bytes().sub(kReplyData);
     identity.type = correctedType(link.device, info[2]);
-    std::ranges::copy(info.sub(4, identity.address.size()), identity.address.begin());
+    identity.address = info.le<Address>(4);
   }
   return identity;
 }
