@@ -57,8 +57,9 @@ int completeSpec(KIV_AudioSpec& spec) {
   if (spec.format == 0) spec.format = defaultFormat();
   if (spec.channels > kMaxChannels) return fail("Unsupported number of audio channels.");
   fillField(spec.channels, "KIV_AUDIO_CHANNELS", kDefaultChannels);
-  const auto frames = static_cast<uint16_t>(spec.frequency / 1000 * kDefaultBufferMilliseconds);
-  fillField(spec.samples, "KIV_AUDIO_SAMPLES", roundedToPowerOfTwo(frames));
+  // Beyond the largest buffer, the largest will do.
+  const int frames = std::min(spec.frequency / 1000 * kDefaultBufferMilliseconds, kLargestPowerOfTwo);
+  fillField(spec.samples, "KIV_AUDIO_SAMPLES", roundedToPowerOfTwo(static_cast<uint16_t>(frames)));
   KIV_AudioSpecCompute(&spec);
   return 0;
 }
