@@ -78,9 +78,10 @@ Shape KIV_GestureNormalizePath(const KIV_GesturePath& path, bool report_error) {
     return shape;
   }
 
-  // Stored templates rely on two oddities: the divisor is 64 even for 63 points, and the turn is by +theta.
-  const Vec2 centroid = std::accumulate(shape.begin(), shape.begin() + count, Vec2{}) / kPoints;
+  // Stored templates rely on three oddities: the last point is the stroke's end before the centroid is taken, the
+  // divisor is 64 even for 63 points, and the turn is by +theta.
   shape.back() = path.points().back();
+  const Vec2 centroid = std::accumulate(shape.begin(), shape.begin() + count, Vec2{}) / kPoints;
   const Rotation rotate(std::atan2(centroid.y - shape[0].y, centroid.x - shape[0].x));
   for (Vec2& point : shape) point = rotate(point - centroid) + centroid;
 
