@@ -366,6 +366,17 @@ TEST(Ps5, ShowsThePlayerAndMergesChangesOfTheSameLights) {
             (Reports{hex("02 00 14 @44 2A 10 10 10"), hex("02 00 04 @45 04 05 06"), hex("02 00 10", 48)}));
 }
 
+// Without a state the report still shows that the pad is there and has left simple mode.
+TEST(Ps5, ABluetoothReportTooShortForAStateStillCounts) {
+  Bench bench("Ps5Simple");
+  bench.update(499);
+  bench.feed(withInputCrc(hex("31 00", 6)));
+  EXPECT_TRUE(KIV_JoystickHasRumble(bench.joystick));
+  EXPECT_EQ(bench.inputs().buttons, Buttons{});
+  bench.update(1);
+  EXPECT_TRUE(KIV_JoystickGetAttached(bench.joystick));
+}
+
 TEST(Ps5, HoldsItsLightsBackEarlyInABluetoothConnection) {
   Bench bench("Ps5Bluetooth");
   const Bytes rest = sample("Ps5Bluetooth").resting[0];

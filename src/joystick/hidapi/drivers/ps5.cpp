@@ -240,10 +240,12 @@ void handleSimpleState(Context& pad, ByteView state) {
 // These two return whether the report came from a pad.
 bool handleBluetoothReport(Context& pad, ByteView report) {
   constexpr size_t kHeaderSize = 2;
-  if (!report.has(kHeaderSize + kLeastFullState + kCrcSize) || !hasGoodCrc(report)) return false;
+  if (!report.has(kHeaderSize + kCrcSize) || !hasGoodCrc(report)) return false;
   if (!pad.joystick) return true;
   HIDAPI_DriverPS5_EnableFullMode(pad);
-  handleFullState(pad, report.sub(kHeaderSize, report.size() - kHeaderSize - kCrcSize));
+  // One too short for a state still shows that the pad is there, and in full mode.
+  const ByteView state = report.sub(kHeaderSize, report.size() - kHeaderSize - kCrcSize);
+  if (state.has(kLeastFullState)) handleFullState(pad, state);
   releaseHeldLights(pad);
   return true;
 }
