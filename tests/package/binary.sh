@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# libkiv.so exports exactly what the headers and the Java glue declare, and is fit to load on a device.
+# libkiv.so exports exactly what the headers and the Java glue declare, fits a device and names its commit.
 set -euo pipefail
 root=$1 library=$2 nm=$3 readelf=$4 strip=$5
 export LC_ALL=C
@@ -27,6 +27,13 @@ diff <(declared | sort) <(exported | sort) || fail "< declared but missing, > ex
 ! "$readelf" -d "$library" | grep -E 'NEEDED.*(c\+\+|gcc)' || fail "needs a shared C++ runtime"
 ! "$nm" "$library" | grep -E '_GLOBAL__sub_I|__cxa_(atexit|throw)' || fail "has static constructors, destructors or exceptions"
 ! "$readelf" -lW "$library" | grep LOAD | grep -vE '0x(4000|10000)$' || fail "has segments that are not aligned to 16 KiB"
+
+# KIV_GetRevision names the commit that the library was built from; later commits may have followed it.
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  revision=$(grep -aoP '(?<=\x00)[0-9a-f]{40}(?=\x00)' "$library" | sort -u)
+  [[ $revision =~ ^[0-9a-f]{40}$ ]] && git -C "$root" cat-file -e "$revision^{commit}" 2>/dev/null ||
+    fail "does not name a commit of its repository as its revision: '$revision'"
+fi
 
 if [[ $("$readelf" -h "$library") == *AArch64* ]]; then
   stripped=$(mktemp)
