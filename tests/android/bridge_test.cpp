@@ -136,7 +136,7 @@ TEST_F(Bridge, ASecondSetUpForgetsNoticesAndLeaksNothing) {
     const LeakCheck leaks;
     for (jclass type : {broken, real, real}) KIV_NATIVE(KIVActivity, nativeSetupJNI)(javaEnv(), type);
     EXPECT_EQ(KIV_SemValue(Android_PauseSem) + KIV_SemValue(Android_ResumeSem), 0u);
-    EXPECT_EQ(countJniReferences(), references);
+    EXPECT_TRUE(jniReferencesComeDownTo(references));
     takeAndroidLog();
   });
 }

@@ -218,7 +218,7 @@ TEST_P(EitherPump, LosesNothingAndGrowsNothingInTwoHundredRounds) {
 
     drawThroughStorm(kRounds, draw);
     EXPECT_LE(KIV_GetNumAllocations(), allocations + 1);  // The main thread's first error text costs one.
-    EXPECT_LE(countJniReferences(), references);
+    EXPECT_TRUE(jniReferencesComeDownTo(references));
     EXPECT_EQ(host::liveWindowCount(), 1);
     int size[2];
     KIV_GetWindowSize(window, &size[0], &size[1]);
@@ -304,7 +304,7 @@ TEST_F(Lifecycle, OneActivityFollowsAnotherInTheSameProcess) {
 
   const int references = countJniReferences();
   runWithWindow(KIV_WINDOW_OPENGL, visit);
-  EXPECT_LE(countJniReferences(), references);
+  EXPECT_TRUE(jniReferencesComeDownTo(references));
   EXPECT_EQ(host::liveWindowCount(), 0);
 }
 

@@ -118,7 +118,7 @@ TEST_F(HidTransport, StartsOnceForEachRegistration) {
   NATIVE(ReleaseCallback, findJavaClass("TestHidManager"));
   const int references = countJniReferences();
   for (int i = 0; i < 2 * PTHREAD_KEYS_MAX; ++i) NATIVE(RegisterCallback, manager_);
-  EXPECT_EQ(countJniReferences(), references);
+  EXPECT_TRUE(jniReferencesComeDownTo(references));
   pthread_key_t key;
   EXPECT_EQ(pthread_key_create(&key, nullptr), 0);
   EXPECT_EQ(PLATFORM_hid_init(), 0);

@@ -202,7 +202,7 @@ TEST_F(Usb, AThousandRoundsOfPluggingLeaveNothingBehind) {
     }
     EXPECT_EQ(connectionCount(), 0);
     EXPECT_TRUE(waitUntil([&] { return thread_count() <= threads; }));
-    EXPECT_LE(countJniReferences(), references);
+    EXPECT_TRUE(jniReferencesComeDownTo(references));
   });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "android/glue_package.h"
+#include "support/test.h"
 
 // The VM frees nothing at exit, and uses segmentation faults for its own purposes.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0"; }
@@ -88,6 +89,10 @@ int countJniReferences() {
   EXPECT_EQ(tools->FollowReferences(0, nullptr, nullptr, &callbacks, &count), JVMTI_ERROR_NONE);
   tools->DisposeEnvironment();
   return count;
+}
+
+bool jniReferencesComeDownTo(int count) {
+  return waitUntil([count] { return countJniReferences() <= count; });
 }
 
 jclass findJavaClass(std::string_view name) {

@@ -22,6 +22,10 @@ JNIEnv* javaEnv();
 // The number of global and local JNI references of all threads.
 int countJniReferences();
 
+// Whether that number comes down to `count` or below. Threads of the VM and of the library hold local references in
+// the middle of their calls, so one count may lie above the lasting number: the baseline of a test as well as its end.
+[[nodiscard]] bool jniReferencesComeDownTo(int count);
+
 // "Task" is a class of the host, "KIVActivity" and "TestActivity" are in the glue's package; others need their path.
 jclass findJavaClass(std::string_view name);
 

@@ -98,7 +98,7 @@ TEST_F(JavaAudio, RefusesASecondDeviceAndKeepsNoReference) {
       EXPECT_EQ(ramp.breaks, 0);
       KIV_CloseAudioDevice(id);
     }
-    EXPECT_EQ(countJniReferences(), references);
+    EXPECT_TRUE(jniReferencesComeDownTo(references));
   });
 }
 
