@@ -96,6 +96,7 @@ TEST(Rumble, PadsComeAndGoWhileRumbleAndHintsAreInFlight) {
         std::this_thread::yield();
       }
     }
+    KIV_TLSCleanup();  // A pad's hint callback may have left an error text on this thread.
   });
   for (int round = 0; round < 3; ++round) {
     for (const Sample& sample : samples()) {
