@@ -1,4 +1,5 @@
 // Copies of a texture, upright and rotated.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "render/drawing.h"
 #include "render/renderer.h"
 #include "render/texture.h"
+#include "surface/rect.h"
 
 using namespace kiv::render;
 
@@ -23,6 +25,16 @@ class OptionalFloat {
   bool present_;
   decltype(toFloat(Integer{})) value_;
 };
+
+// KIV_HasIntersectionF() for two rectangles that exist. Every sprite takes this test, and the call with its checks for
+// null would cost more than the test itself.
+bool overlap(const KIV_FRect& a, const KIV_FRect& b) {
+  if (kiv::isEmpty(a) || kiv::isEmpty(b)) return false;
+  const auto meet = [](float a_begin, float a_size, float b_begin, float b_size) {
+    return std::min(a_begin + a_size, b_begin + b_size) - std::max(a_begin, b_begin) > 0;
+  };
+  return meet(a.x, a.w, b.x, b.w) && meet(a.y, a.h, b.y, b.h);
+}
 
 int queueTexturedQuad(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& source, const Quad& corners) {
   const auto normalized = [&](int x, int y) {
@@ -65,7 +77,7 @@ int KIV_RenderCopyF(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect
   const std::optional<KIV_Rect> part = texture->partInside(source);
   if (renderer->hidden || !part) return 0;
   const KIV_FRect visible = renderer->view.logicalBounds();
-  if (destination && !KIV_HasIntersectionF(destination, &visible)) return 0;
+  if (destination && !overlap(*destination, visible)) return 0;
   const KIV_FRect& area = destination ? *destination : visible;
 
   KIV_Texture* drawn = texture->drawn();

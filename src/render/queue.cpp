@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/support/checked.h"
-#include "base/support/out_parameter.h"
 #include "render/drawing.h"
 #include "render/renderer.h"
 #include "render/scratch.h"
@@ -67,19 +66,19 @@ int queueRectsAsGeometry(KIV_Renderer* renderer, std::span<const KIV_FRect> rect
                                    .index_count = *index_count});
 }
 
-bool growPool(Queue& queue, size_t needed) {
-  if (needed > PTRDIFF_MAX) return false;
-  const size_t size = std::max(kFirstPoolSize, std::bit_ceil(needed));
-  if (!kiv::reallocate(queue.vertices, size)) return false;
-  queue.vertex_bytes_allocated = size;
-  return true;
-}
-
 }  // namespace
 
 Queue::~Queue() {
   recycle();
   while (spare) kiv::destroy(std::exchange(spare, spare->next));
+}
+
+bool Queue::grow(size_t needed) {
+  if (needed > PTRDIFF_MAX) return false;
+  const size_t size = std::max(kFirstPoolSize, std::bit_ceil(needed));
+  if (!kiv::reallocate(vertices, size)) return false;
+  vertex_bytes_allocated = size;
+  return true;
 }
 
 void Queue::recycle() {
@@ -171,17 +170,7 @@ int KIV_QueueGeometryCommand(KIV_Renderer* renderer, KIV_Texture* texture, const
 }
 
 void* KIV_ReserveRenderVertices(KIV_Renderer* renderer, size_t bytes, size_t alignment, size_t* offset) {
-  Queue& queue = renderer->queue;
-  const auto needed = kiv::checkedAdd(queue.vertex_bytes_used, bytes, alignment);
-  if (!needed) return kiv::outOfMemory();
-  if ((!queue.vertices || *needed > queue.vertex_bytes_allocated) && !growPool(queue, *needed)) {
-    return kiv::outOfMemory();
-  }
-  const size_t slack = alignment ? alignment - 1 : 0;
-  const size_t start = (queue.vertex_bytes_used + slack) & ~slack;
-  queue.vertex_bytes_used = start + bytes;
-  kiv::storeIfWanted(offset, start);
-  return queue.vertices.get() + start;
+  return renderer->queue.reserve(bytes, alignment, offset);
 }
 
 int KIV_FlushRenderQueue(KIV_Renderer* renderer) {
@@ -192,11 +181,6 @@ int KIV_FlushRenderQueue(KIV_Renderer* renderer) {
   queue.running = false;
   queue.recycle();
   return result;
-}
-
-int kiv::render::finishCall(KIV_Renderer* renderer, int queued) {
-  if (queued < 0) return queued;
-  return renderer->batching ? 0 : KIV_FlushRenderQueue(renderer);
 }
 
 int KIV_RenderFlush(KIV_Renderer* renderer) {

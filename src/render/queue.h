@@ -6,6 +6,9 @@
 #include <optional>
 #include <span>
 
+#include "base/support/checked.h"
+#include "base/support/failure.h"
+#include "base/support/out_parameter.h"
 #include "base/support/owned.h"
 #include "render/command.h"
 #include "render/driver.h"
@@ -29,6 +32,17 @@ struct Queue {
   // Empties the queue, without running it.
   void recycle();
 
+  // KIV_ReserveRenderVertices() on this queue. Defined here, so that a driver queueing a sprite need not call out.
+  void* reserve(size_t bytes, size_t alignment, size_t* offset) {
+    const auto needed = checkedAdd(vertex_bytes_used, bytes, alignment);
+    if (!needed || ((!vertices || *needed > vertex_bytes_allocated) && !grow(*needed))) return outOfMemory();
+    const size_t slack = alignment ? alignment - 1 : 0;
+    const size_t start = (vertex_bytes_used + slack) & ~slack;
+    vertex_bytes_used = start + bytes;
+    storeIfWanted(offset, start);
+    return vertices.get() + start;
+  }
+
   KIV_RenderCommand* head = nullptr;
   KIV_RenderCommand* tail = nullptr;
   KIV_RenderCommand* spare = nullptr;
@@ -43,6 +57,9 @@ struct Queue {
   Buffer<uint8_t> vertices;
   size_t vertex_bytes_used = 0;
   size_t vertex_bytes_allocated = 0;
+
+ private:
+  [[nodiscard]] bool grow(size_t needed);
 };
 
 }  // namespace kiv::render
@@ -77,14 +94,10 @@ namespace kiv::render {
 // Reserves `count` records and enters their offset and count in a draw command. Records of one alignment that are
 // reserved one after another lie without gaps.
 template <class Record>
-Record* reserveVertices(KIV_Renderer* renderer, KIV_RenderCommand* command, size_t count) {
+Record* reserveVertices(Queue& queue, KIV_RenderCommand* command, size_t count) {
   if (count > SIZE_MAX / sizeof(Record)) return outOfMemory();
   command->draw.count = count;
-  return static_cast<Record*>(
-      KIV_ReserveRenderVertices(renderer, count * sizeof(Record), alignof(Record), &command->draw.first));
+  return static_cast<Record*>(queue.reserve(count * sizeof(Record), alignof(Record), &command->draw.first));
 }
-
-// The result of a call that has queued commands with the result `queued`. Without batching they are run now.
-int finishCall(KIV_Renderer* renderer, int queued);
 
 }  // namespace kiv::render

@@ -1,4 +1,4 @@
-// The renderer record, and the check with which every renderer call begins.
+// The renderer record, and the steps with which every renderer call begins and ends.
 #pragma once
 
 #include <array>
@@ -87,6 +87,12 @@ void applyDeferredChanges(KIV_Renderer& renderer);
   renderer->drawing_thread.store(KIV_ThreadID(), std::memory_order_relaxed);
   if (renderer->has_deferred_change) applyDeferredChanges(*renderer);
   return true;
+}
+
+// The result of a call that has queued commands with the result `queued`. Without batching they are run now.
+inline int finishCall(KIV_Renderer* renderer, int queued) {
+  if (queued < 0) return queued;
+  return renderer->batching ? 0 : KIV_FlushRenderQueue(renderer);
 }
 
 // What a driver answers when it needs a window that has been destroyed.

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "canvas.h"
 
 namespace kiv::test {
@@ -10,6 +12,25 @@ TEST(Copy, CutsTheSourceButNotTheDestination) {
   EXPECT_EQ(KIV_RenderCopy(canvas, texture, rect({1, 0, 2, 2}), rect({2, 0, 2, 2})), 0);
   EXPECT_EQ(KIV_RenderCopy(canvas, texture, rect({2, 0, 2, 2}), nullptr), 0);
   EXPECT_EQ(canvas.art(), (Art{"2.22..", "4.44.."}));
+}
+
+TEST(Copy, QueuesOnlyADestinationThatSharesAnAreaWithTheView) {
+  const Canvas canvas(4, 2);
+  canvas.renderer->batching = true;
+  KIV_Texture* texture = canvas.texture(1, {0xFF000001});
+  const struct {
+    KIV_FRect destination;
+    bool queued;
+  } cases[] = {
+      {{3.5f, 1.5f, 1, 1}, true}, {{-0.5f, -0.5f, 1, 1}, true}, {{-1, -1, 6, 4}, true},  {{4, 0, 1, 1}, false},
+      {{-1, 0, 1, 1}, false},     {{0, 2, 1, 1}, false},        {{0, -1, 1, 1}, false},  {{1, 0, 0, 1}, false},
+      {{2, 0, -1, 1}, false},     {{0, 0, NAN, 1}, false},      {{NAN, 0, 1, 1}, false}, {{0, 0, INFINITY, 1}, true},
+  };
+  for (const auto& [destination, queued] : cases) {
+    EXPECT_EQ(KIV_RenderCopyF(canvas, texture, nullptr, &destination), 0);
+    EXPECT_EQ(!canvas.queued().empty(), queued) << destination.x << ' ' << destination.y << ' ' << destination.w;
+    EXPECT_EQ(KIV_RenderFlush(canvas), 0);
+  }
 }
 
 TEST(Copy, AScaledSpriteKeepsItsShapeAndEffectsAsItLeaves) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "render/queue.h"
+#include "render/renderer.h"
 
 namespace kiv::render::gl {
 
@@ -13,7 +14,7 @@ constexpr KIV_FPoint centerOf(KIV_FPoint pixel) { return {pixel.x + 0.5f, pixel.
 // `make` takes a position.
 template <class Make>
 int queuePoints(KIV_Renderer* renderer, KIV_RenderCommand* command, std::span<const KIV_FPoint> points, Make make) {
-  auto* vertices = reserveVertices<decltype(make(points[0]))>(renderer, command, points.size());
+  auto* vertices = reserveVertices<decltype(make(points[0]))>(renderer->queue, command, points.size());
   if (!vertices) return failed();
   for (const KIV_FPoint point : points) *vertices++ = make(centerOf(point));
   return 0;
@@ -38,7 +39,7 @@ int queueLines(KIV_Renderer* renderer, KIV_RenderCommand* command, std::span<con
 template <class Make>
 int queueTriangles(KIV_Renderer* renderer, KIV_RenderCommand* command, const Geometry geometry, Make make) {
   const int count = geometry.cornerCount();
-  auto* vertices = reserveVertices<decltype(make(KIV_FPoint{}, 0))>(renderer, command, count);
+  auto* vertices = reserveVertices<decltype(make(KIV_FPoint{}, 0))>(renderer->queue, command, count);
   if (!vertices) return failed();
   for (int corner = 0; corner < count; ++corner) {
     const int index = geometry.vertexAt(corner);

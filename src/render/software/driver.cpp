@@ -70,7 +70,7 @@ int SoftRenderer_CreateTexture(KIV_Renderer* /*renderer*/, KIV_Texture* texture)
 
 template <class Item, class Convert>
 int queueRecords(KIV_Renderer* renderer, KIV_RenderCommand* command, std::span<const Item> items, Convert convert) {
-  auto* records = reserveVertices<decltype(convert(items[0]))>(renderer, command, items.size());
+  auto* records = reserveVertices<decltype(convert(items[0]))>(renderer->queue, command, items.size());
   if (!records) return kiv::failed();
   std::ranges::transform(items, records, convert);
   return 0;
@@ -108,7 +108,7 @@ int SoftRenderer_QueueCopyEx(KIV_Renderer* renderer, KIV_RenderCommand* command,
 
 int SoftRenderer_QueueGeometry(KIV_Renderer* renderer, KIV_RenderCommand* command, KIV_Texture* texture,
                                const Geometry& geometry) {
-  auto* triangles = reserveVertices<RasterTriangle>(renderer, command, geometry.cornerCount() / 3);
+  auto* triangles = reserveVertices<RasterTriangle>(renderer->queue, command, geometry.cornerCount() / 3);
   if (!triangles) return kiv::failed();
   const auto times = [](KIV_FPoint point, float x, float y) { return truncated(KIV_FPoint{point.x * x, point.y * y}); };
   for (int corner = 0; corner < geometry.cornerCount(); ++corner) {
