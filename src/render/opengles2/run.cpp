@@ -128,6 +128,18 @@ const KIV_RenderCommand* drawRun(GLES2_RenderData& data, const KIV_RenderCommand
   return last;
 }
 
+// `color_of` takes a vertex's index.
+template <class ColorOf>
+int queueColored(KIV_Renderer* renderer, KIV_RenderCommand* command, KIV_Texture* texture, const Geometry& geometry,
+                 ColorOf color_of) {
+  const auto solid = [color_of](KIV_FPoint at, int index) { return SolidVertex{at, color_of(index)}; };
+  if (!texture) return gl::queueTriangles(renderer, command, geometry, solid);
+  const auto textured = [solid, uvs = geometry.uvs](KIV_FPoint at, int index) {
+    return TexturedVertex{solid(at, index), uvs[index]};
+  };
+  return gl::queueTriangles(renderer, command, geometry, textured);
+}
+
 }  // namespace
 
 int GLES2_QueueDrawPoints(KIV_Renderer* renderer, KIV_RenderCommand* command, std::span<const KIV_FPoint> points) {
@@ -140,15 +152,14 @@ int GLES2_QueueDrawLines(KIV_Renderer* renderer, KIV_RenderCommand* command, std
 
 int GLES2_QueueGeometry(KIV_Renderer* renderer, KIV_RenderCommand* command, KIV_Texture* texture,
                         const Geometry& geometry) {
-  const auto solid = [colors = geometry.colors, exchange = storesBlueFirst(renderer->target)](KIV_FPoint at,
-                                                                                              int index) {
-    return SolidVertex{at, exchangedIf(exchange, colors[index])};
-  };
-  if (!texture) return gl::queueTriangles(renderer, command, geometry, solid);
-  const auto textured = [solid, uvs = geometry.uvs](KIV_FPoint at, int index) {
-    return TexturedVertex{solid(at, index), uvs[index]};
-  };
-  return gl::queueTriangles(renderer, command, geometry, textured);
+  const bool exchange = storesBlueFirst(renderer->target);
+  // The core's own shapes give every corner one colour, which is then fetched and exchanged once.
+  if (geometry.colors.stride == 0) {
+    const KIV_Color color = exchangedIf(exchange, geometry.colors[0]);
+    return queueColored(renderer, command, texture, geometry, [color](int /*index*/) { return color; });
+  }
+  return queueColored(renderer, command, texture, geometry,
+                      [colors = geometry.colors, exchange](int index) { return exchangedIf(exchange, colors[index]); });
 }
 
 int GLES2_RunCommandQueue(KIV_Renderer* renderer, KIV_RenderCommand* first, void* vertices, size_t /*bytes*/) {
