@@ -1,5 +1,4 @@
 // Copies of a texture, upright and rotated.
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -25,16 +24,6 @@ class OptionalFloat {
   bool present_;
   decltype(toFloat(Integer{})) value_;
 };
-
-// KIV_HasIntersectionF() for two rectangles that exist. Every sprite takes this test, and the call with its checks for
-// null would cost more than the test itself.
-bool overlap(const KIV_FRect& a, const KIV_FRect& b) {
-  if (kiv::isEmpty(a) || kiv::isEmpty(b)) return false;
-  const auto meet = [](float a_begin, float a_size, float b_begin, float b_size) {
-    return std::min(a_begin + a_size, b_begin + b_size) - std::max(a_begin, b_begin) > 0;
-  };
-  return meet(a.x, a.w, b.x, b.w) && meet(a.y, a.h, b.y, b.h);
-}
 
 int queueTexturedQuad(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect& source, const Quad& corners) {
   const auto normalized = [&](int x, int y) {
@@ -77,7 +66,7 @@ int KIV_RenderCopyF(KIV_Renderer* renderer, KIV_Texture* texture, const KIV_Rect
   const std::optional<KIV_Rect> part = texture->partInside(source);
   if (renderer->hidden || !part) return 0;
   const KIV_FRect visible = renderer->view.logicalBounds();
-  if (destination && !overlap(*destination, visible)) return 0;
+  if (destination && !kiv::overlap(*destination, visible)) return 0;
   const KIV_FRect& area = destination ? *destination : visible;
 
   KIV_Texture* drawn = texture->drawn();

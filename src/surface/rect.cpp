@@ -75,9 +75,8 @@ bool intersect(const Rect* a, const Rect* b, Rect* result) {
 }
 
 template <class Rect>
-bool overlap(const Rect* a, const Rect* b) {
-  Rect shared;
-  return intersect(a, b, &shared);
+bool checkedOverlap(const Rect* a, const Rect* b) {
+  return check({{a != nullptr, "A"}, {b != nullptr, "B"}}) && overlap(*a, *b);
 }
 
 template <class Rect>
@@ -202,8 +201,8 @@ bool clipLine(const Rect* rect, Coordinate* x1, Coordinate* y1, Coordinate* x2, 
 }  // namespace
 }  // namespace kiv
 
-KIV_Bool KIV_HasIntersection(const KIV_Rect* A, const KIV_Rect* B) { return kiv::overlap(A, B); }
-KIV_Bool KIV_HasIntersectionF(const KIV_FRect* A, const KIV_FRect* B) { return kiv::overlap(A, B); }
+KIV_Bool KIV_HasIntersection(const KIV_Rect* A, const KIV_Rect* B) { return kiv::checkedOverlap(A, B); }
+KIV_Bool KIV_HasIntersectionF(const KIV_FRect* A, const KIV_FRect* B) { return kiv::checkedOverlap(A, B); }
 
 KIV_Bool KIV_IntersectRect(const KIV_Rect* A, const KIV_Rect* B, KIV_Rect* result) {
   return kiv::intersect(A, B, result);
