@@ -184,6 +184,7 @@ void member(Detail& out, const KIV_Event& event) {
 }
 
 void nameAlone(Detail&, const KIV_Event&) {}
+// These cries are the log's fixed wording, which people search logs for; they mark no unfinished code.
 void neverSent(Detail& out, const KIV_Event&) { out.print(" (THIS IS PROBABLY A BUG!)"); }
 void unknownType(Detail& out, const KIV_Event& event) { out.print(" #%u! (Bug? FIXME?)", event.type); }
 
