@@ -94,9 +94,33 @@ TEST_F(Mapping, CrcLivesInTheTextAndPicksTheRecord) {
   EXPECT_EQ(find("03000100010000000200000000007600"), "Theirs,crc:0001,a:b1,");
   EXPECT_EQ(find("03000200010000000200000000007600"), "Anyone's,a:b2,");
 
-  EXPECT_EQ(add("03000200010000000200000000007600,Claimed,a:b3,crc:9999,b:b4,"), 0);
+  EXPECT_EQ(add("03000200010000000200000000007600,Claimed,a:b3,crc:9999,b:b4,"), 1);
   EXPECT_EQ(find("03000200010000000200000000007600"), "Claimed,a:b3,crc:0002,b:b4,");
-  EXPECT_EQ(find("03000300010000000200000000007600"), "null");
+  EXPECT_EQ(find("03000300010000000200000000007600"), "Anyone's,a:b2,");
+}
+
+TEST_F(Mapping, TextReplacesOnlyTheRecordOfItsOwnCrc) {
+  constexpr char kProduct[] = "03000000010000000200000000007600";
+  const struct {
+    const char* line;
+    int result;
+  } cases[] = {
+      {"03000000010000000200000000007600,Plain,a:b0,", 1},
+      {"03000000010000000200000000007600,Variant,a:b1,crc:4321,", 1},
+      {"03000000010000000200000000007600,Variant again,crc:4321,a:b2,", 0},
+      {"03002143010000000200000000007600,Variant by GUID,a:b3,", 0},
+      {"03000000010000000200000000007600,Plain again,a:b4,", 0},
+  };
+  for (const auto& [line, result] : cases) EXPECT_EQ(add(line), result) << line;
+
+  EXPECT_EQ(KIV_GameControllerNumMappings(), kBuiltInRecords + 2);
+  EXPECT_EQ(adoptText(KIV_GameControllerMappingForIndex(kBuiltInRecords)),
+            kProduct + ",Plain again,a:b4,platform:Android"s);
+  EXPECT_EQ(adoptText(KIV_GameControllerMappingForIndex(kBuiltInRecords + 1)),
+            kProduct + ",Variant by GUID,a:b3,crc:4321,platform:Android"s);
+  EXPECT_EQ(find(kProduct), "Plain again,a:b4,");
+  EXPECT_EQ(find("03002143010000000200000000007600"), "Variant by GUID,a:b3,crc:4321,");
+  EXPECT_EQ(find("03001111010000000200000000007600"), "Plain again,a:b4,");
 }
 
 TEST_F(Mapping, ExactBeatsOtherVersionBeatsGeneratedBeatsDriverBeatsDefault) {

@@ -63,6 +63,15 @@ KIV_ControllerMapping* Database::findIgnoringVersion(KIV_JoystickGUID guid, uint
   return choice.best();
 }
 
+KIV_ControllerMapping* Database::findSameKind(KIV_JoystickGUID guid, std::optional<uint16_t> crc) const {
+  if (buckets_.empty()) return nullptr;
+  guid = withoutCrc(guid);
+  for (KIV_ControllerMapping* mapping = buckets_[bucketOf(guid)]; mapping; mapping = mapping->next_in_bucket) {
+    if (joystick::sameGuid(mapping->guid, guid) && mapping->crc == crc) return mapping;
+  }
+  return nullptr;
+}
+
 KIV_ControllerMapping* Database::add(KIV_ControllerMapping mapping) {
   mapping.guid = withoutCrc(mapping.guid);
   auto record = make<KIV_ControllerMapping>();

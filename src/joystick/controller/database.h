@@ -35,6 +35,8 @@ class Database {
   // none.
   KIV_ControllerMapping* find(KIV_JoystickGUID guid, uint16_t crc) const;
   KIV_ControllerMapping* findIgnoringVersion(KIV_JoystickGUID guid, uint16_t crc) const;
+  // The record for this GUID that asks for `crc`, or that asks for none when it is empty: the one a new text replaces.
+  KIV_ControllerMapping* findSameKind(KIV_JoystickGUID guid, std::optional<uint16_t> crc) const;
 
   // Null without memory. A record whose GUID is all zero is kept, but neither found nor listed.
   KIV_ControllerMapping* add(KIV_ControllerMapping mapping);

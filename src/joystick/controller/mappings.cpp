@@ -103,7 +103,7 @@ KIV_ControllerMapping* KIV_AddMappingForGUID(KIV_JoystickGUID guid, const char* 
   if (!fresh.elements) return kiv::fail("Couldn't parse %s", line);
   fresh.crc = crcField(fresh.elements.get());
 
-  KIV_ControllerMapping* mapping = state.database.find(guid, fresh.crc.value_or(0));
+  KIV_ControllerMapping* mapping = state.database.findSameKind(guid, fresh.crc);
   if (existed) *existed = mapping != nullptr;
   if (!mapping) {
     mapping = state.database.add(std::move(fresh));

@@ -7,7 +7,7 @@
 void KIV_LoadInitialMappings();
 void KIV_FreeControllerMappings();
 
-// 1 for a new mapping, 0 when its GUID had one or its hint condition fails, -1 with the error text set.
+// 1 for a new mapping, 0 when its GUID and CRC had one or its hint condition fails, -1 with the error text set.
 int KIV_AddMappingWithPriority(const char* line, kiv::controller::Priority priority);
 
 // The exact mapping, else that of another version of the product, else a generated one, which is kept; else null.
