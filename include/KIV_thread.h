@@ -37,7 +37,8 @@ typedef void (*KIV_TLSDestructor)(void* value);
 
 /**
  * Starts a thread that is attached to the Java VM and has the process's signals blocked. `name` may be NULL. The stack
- * size comes from the hint KIV_THREAD_STACK_SIZE. Returns NULL, with the error text set, on failure.
+ * size comes from the hint KIV_THREAD_STACK_SIZE. Returns NULL, with the error text set, when `function` is NULL or the
+ * thread cannot be made.
  */
 KIV_API KIV_Thread* KIV_CreateThread(KIV_ThreadFunction function, const char* name, void* data);
 

@@ -62,6 +62,12 @@ TEST(Thread, IsFreedOnceWhicheverOfDetachAndEndComesFirst) {
   EXPECT_TRUE(waitUntil([&] { return KIV_GetNumAllocations() == baseline; }));
 }
 
+TEST(Thread, IsRefusedWithoutAFunction) {
+  const LeakCheck leaks;
+  EXPECT_FAILS(KIV_CreateThread(nullptr, "idle", nullptr), nullptr, invalid("fn"));
+  EXPECT_FAILS(KIV_CreateThreadWithStackSize(nullptr, "idle", 0, nullptr), nullptr, invalid("fn"));
+}
+
 TEST(Thread, CreationReportsExhaustion) {
   EXPECT_EQ(forEachFailingAllocation([](const FailingAllocation& failure) {
               KIV_Thread* thread = KIV_CreateThread([](void*) { return 0; }, "name", nullptr);

@@ -84,6 +84,7 @@ size_t hintedStackSize() {
 }  // namespace
 
 KIV_Thread* KIV_SpawnThread(KIV_ThreadFunction function, const char* name, size_t stack_size, void* data) {
+  if (!function) return kiv::invalidParameter("fn");
   KIV_InitMainThreadState();
   auto thread = kiv::make<KIV_Thread>(function, data);
   if (!thread || !thread->name.assign(name)) return kiv::outOfMemory();
