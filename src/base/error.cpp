@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -17,17 +16,23 @@
 // exhausted or being replaced.
 namespace {
 
+// The buffer has two halves: one holds the text, the other takes the next text, whose arguments may quote this one.
 struct KIV_ErrorRecord {
   bool set;
-  char* text;
-  size_t capacity;
+  bool in_upper_half;
+  char* buffer;
+  size_t half;  // In bytes.
+
+  const char* text() const { return buffer ? buffer + (in_upper_half ? half : 0) : ""; }
+  char* next() const { return buffer + (in_upper_half ? 0 : half); }
 };
 
 // Serves a thread that cannot have a record; its text moves into the record once there is one.
 struct Spare {
   KIV_ErrorRecord record;
-  char text[128];
+  char buffer[2 * 128];
   bool making_record;  // The application's allocator may report errors of its own meanwhile.
+  bool asking;         // Whether to echo: the answer may come with an error of its own.
 };
 constinit thread_local Spare spare{};
 
@@ -43,21 +48,35 @@ KIV_TLSID slot() {
 }
 
 void KIV_FreeErrorRecord(void* record) {
-  std::free(static_cast<KIV_ErrorRecord*>(record)->text);
+  std::free(static_cast<KIV_ErrorRecord*>(record)->buffer);
   std::free(record);
 }
 
-// Copies `text`, which does not lie in the record, growing the buffer when possible and cutting the text when not.
-void store(KIV_ErrorRecord& record, const char* text) {
-  const size_t size = std::strlen(text) + 1;
-  if (size > record.capacity && &record != &spare.record) {
-    if (void* grown = std::realloc(record.text, size)) {
-      record.text = static_cast<char*>(grown);
-      record.capacity = size;
+// Makes the next text the record's own, growing the buffer when it is too small and the record is not the spare's; a
+// text that cannot have the room is cut.
+void printList(KIV_ErrorRecord& record, const char* format, va_list arguments) {
+  va_list again;
+  va_copy(again, arguments);
+  const int length = std::vsnprintf(record.next(), record.half, format, arguments);
+  const size_t size = length + size_t{1};
+  if (length >= 0 && size > record.half && &record != &spare.record) {
+    if (auto* grown = static_cast<char*>(std::malloc(2 * size))) {
+      char* const old = std::exchange(record.buffer, grown);
+      record.half = size;
+      std::vsnprintf(record.next(), size, format, again);
+      std::free(old);
     }
   }
-  KIV_strlcpy(record.text, text, record.capacity);
+  va_end(again);
+  record.in_upper_half = !record.in_upper_half;
   record.set = true;
+}
+
+void print(KIV_ErrorRecord& record, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  printList(record, format, arguments);
+  va_end(arguments);
 }
 
 KIV_ErrorRecord* makeRecord() {
@@ -67,7 +86,7 @@ KIV_ErrorRecord* makeRecord() {
     std::free(std::exchange(record, nullptr));
   }
   spare.making_record = false;
-  if (record && std::exchange(spare.record.set, false)) store(*record, spare.text);
+  if (record && std::exchange(spare.record.set, false)) print(*record, "%s", spare.record.text());
   return record;
 }
 
@@ -75,29 +94,23 @@ KIV_ErrorRecord* makeRecord() {
 KIV_ErrorRecord& KIV_ThreadErrorRecord() {
   if (void* record = KIV_TLSGet(slot())) return *static_cast<KIV_ErrorRecord*>(record);
   if (KIV_ErrorRecord* record = makeRecord()) return *record;
-  spare.record.text = spare.text;
-  spare.record.capacity = sizeof spare.text;
+  spare.record.buffer = spare.buffer;
+  spare.record.half = sizeof spare.buffer / 2;
   return spare.record;
 }
 
 }  // namespace
 
 void kiv::setErrorList(const char* format, va_list arguments) {
-  // An argument may be the current text, so the new one is formatted elsewhere first.
-  char short_text[1024] = "";
-  va_list again;
-  va_copy(again, arguments);
-  const int length = std::vsnprintf(short_text, sizeof short_text, format, arguments);
-  char* long_text = length >= std::ssize(short_text) ? static_cast<char*>(std::malloc(length + size_t{1})) : nullptr;
-  if (long_text) std::vsnprintf(long_text, length + size_t{1}, format, again);
-  va_end(again);
-
-  // Asked first: the question may reach Java and fail there, with a text of its own.
+  // Asked before the text is made: the question may reach Java and fail there, with a text that this one replaces.
+  if (spare.asking) return;
+  spare.asking = true;
   const bool echo = KIV_LogGetPriority(KIV_LOGCATEGORY_ERROR) <= KIV_LOGPRIORITY_DEBUG;
-  const char* text = long_text ? long_text : short_text;
-  store(KIV_ThreadErrorRecord(), text);
-  if (echo) KIV_LogDebug(KIV_LOGCATEGORY_ERROR, "%s", text);
-  std::free(long_text);
+  spare.asking = false;
+
+  KIV_ErrorRecord& record = KIV_ThreadErrorRecord();
+  printList(record, format, arguments);
+  if (echo) KIV_LogDebug(KIV_LOGCATEGORY_ERROR, "%s", record.text());
 }
 
 void kiv::dropErrorRecord() {
@@ -126,7 +139,7 @@ int KIV_Error(KIV_ErrorCode code) {
 
 const char* KIV_GetError() {
   const KIV_ErrorRecord& record = KIV_ThreadErrorRecord();
-  return record.set && record.text ? record.text : "";
+  return record.set ? record.text() : "";
 }
 
 char* KIV_GetErrorMsg(char* buffer, int maxlen) {

@@ -2,6 +2,22 @@
 
 #include "support/test.h"
 
+// The error record comes from the C library's allocator, which is counted here.
+namespace {
+std::atomic<int> c_allocations = 0;
+}  // namespace
+
+extern "C" void* __real_malloc(size_t size);
+extern "C" void* __real_realloc(void* block, size_t size);
+extern "C" void* __wrap_malloc(size_t size) {
+  ++c_allocations;
+  return __real_malloc(size);
+}
+extern "C" void* __wrap_realloc(void* block, size_t size) {
+  ++c_allocations;
+  return __real_realloc(block, size);
+}
+
 namespace kiv::test {
 namespace {
 
@@ -26,6 +42,18 @@ TEST(Error, MayQuoteItselfAtAnyLength) {
     expected = "<" + expected + expected + ">";
     ASSERT_EQ(KIV_GetError(), expected);
   }
+}
+
+TEST(Error, AllocatesNothingOnceItsBufferIsLargeEnough) {
+  const std::string long_text(3000, 'l');
+  const std::string shorter = long_text.substr(5);
+  KIV_SetError("%s", long_text.c_str());
+  const int before = c_allocations;
+  KIV_SetError("%s", long_text.c_str());
+  KIV_SetError("short");
+  KIV_SetError("%s%s", shorter.c_str(), KIV_GetError());
+  EXPECT_EQ(c_allocations - before, 0);
+  EXPECT_EQ(KIV_GetError(), shorter + "short");
 }
 
 TEST(Error, IsCopiedWithinTheCallersBuffer) {

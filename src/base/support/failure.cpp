@@ -3,8 +3,6 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "KIV_memory.h"
-#include "KIV_string.h"
 #include "base/error.h"
 
 namespace kiv {
@@ -29,19 +27,15 @@ Failure unsupported() {
 
 Failure invalidParameter(const char* name) { return fail("Parameter '%s' is invalid", name); }
 
-KeepError::KeepError() {
-  const char* text = KIV_GetError();
-  if (KIV_strlcpy(short_text_, text, sizeof short_text_) >= sizeof short_text_) long_text_ = KIV_strdup(text);
-}
+KeepError::KeepError() { text_.print("%s", KIV_GetError()); }
 
 KeepError::~KeepError() {
-  const char* text = long_text_ ? long_text_ : short_text_;
+  const char* text = text_.text();
   if (*text == '\0') {
     KIV_ClearError();
   } else if (std::strcmp(text, KIV_GetError()) != 0) {
     KIV_SetError("%s", text);
   }
-  KIV_free(long_text_);
 }
 
 }  // namespace kiv

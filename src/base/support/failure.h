@@ -5,6 +5,7 @@
 
 #include "KIV_error.h"
 #include "KIV_types.h"
+#include "base/support/formatted.h"
 
 namespace kiv {
 
@@ -35,8 +36,7 @@ class KeepError {
   KeepError(const KeepError&) = delete;
 
  private:
-  char short_text_[256];
-  char* long_text_ = nullptr;
+  Formatted<256> text_;
 };
 
 }  // namespace kiv

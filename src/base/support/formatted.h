@@ -3,9 +3,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
+#include "KIV_memory.h"
 #include "KIV_types.h"
-#include "base/support/owned.h"
 
 namespace kiv {
 
@@ -13,6 +14,10 @@ namespace kiv {
 template <size_t N>
 class Formatted {
  public:
+  Formatted() = default;
+  Formatted(const Formatted&) = delete;
+  ~Formatted() { KIV_free(spilled_); }
+
   void print(const char* format, ...) KIV_PRINTF(2, 3) {
     va_list arguments;
     va_start(arguments, format);
@@ -23,20 +28,21 @@ class Formatted {
   void printList(const char* format, va_list arguments) {
     va_list again;
     va_copy(again, arguments);
+    KIV_free(std::exchange(spilled_, nullptr));
     length_ = std::vsnprintf(inline_, N, format, arguments);
-    if (valid() && size() >= N) spilled_ = allocate<char>(size() + 1);
-    if (spilled_) std::vsnprintf(spilled_.get(), size() + 1, format, again);
+    if (valid() && size() >= N) spilled_ = static_cast<char*>(KIV_malloc(size() + 1));
+    if (spilled_) std::vsnprintf(spilled_, size() + 1, format, again);
     va_end(again);
   }
 
   bool valid() const { return length_ >= 0; }
   bool whole() const { return valid() && (size() < N || spilled_); }
   size_t size() const { return static_cast<size_t>(length_); }  // Of the whole text.
-  char* text() { return spilled_ ? spilled_.get() : inline_; }
+  char* text() { return spilled_ ? spilled_ : inline_; }
 
  private:
   char inline_[N];
-  Buffer<char> spilled_;
+  char* spilled_ = nullptr;  // Not a Buffer: owned.h needs failure.h, which needs this.
   int length_ = -1;
 };
 
