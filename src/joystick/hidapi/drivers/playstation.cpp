@@ -8,6 +8,7 @@
 #include "KIV_stdlib.h"
 #include "KIV_timer.h"
 #include "joystick/controller_type.h"
+#include "joystick/hidapi/rumble.h"
 
 bool HIDAPI_IsThirdPartyPlayStationVendor(uint16_t vendor, uint16_t product) {
   static constexpr uint16_t kVendors[] = {0x0079, 0x044f, 0x0738, 0x0c12, 0x0e6f, 0x0f0d, 0x146b, 0x20bc,
@@ -94,6 +95,15 @@ bool hasGoodCrc(ByteView input) {
 }
 
 void seal(std::span<uint8_t> output) { storeLE(output.last(kCrcSize).data(), crcOf(kOutputHeader, output)); }
+
+EffectsReport frameEffects(const EffectsFrame& frame, ByteView effects, bool sealed) {
+  EffectsReport report{.size = frame.size};
+  const std::span bytes = std::span(report.buffer).first(frame.size);
+  std::ranges::copy(frame.head, bytes.begin());
+  std::ranges::copy(effects.sub(0, frame.size - frame.effects), bytes.begin() + frame.effects);
+  if (sealed) seal(bytes);
+  return report;
+}
 
 // After the id come 16-bit words: three gyroscope biases, its six limits, the two speeds at which it read those, and
 // the accelerometer's six limits, read at +1 g and -1 g.
@@ -220,6 +230,19 @@ bool isStale(Pad& adapter, ByteView state, const AdapterProbe& probe) {
   if (!allZero(last.sub(probe.accelerometer, 6))) return false;
   adapter.last_state.store(state.sub(0, probe.state_size));
   return true;
+}
+
+void watchBluetooth(Pad& pad, bool reported, uint32_t now, const BluetoothWatch& watch) {
+  if (reported) return reattachUnlessWired(pad.device);
+  if (!pad.isSilent(now)) return;
+  if (pad.full_reports) {
+    std::array<uint8_t, kBluetoothReportSize> ping{};
+    std::ranges::copy(watch.ping, ping.begin());
+    queueReport(pad.device, ping);
+  } else if (watch.silent_simple_pad_is_gone) {
+    detachJoysticks(pad.device);
+  }
+  pad.last_input_ticks = now;
 }
 
 }  // namespace kiv::hidapi::playstation

@@ -65,6 +65,24 @@ inline constexpr size_t kBluetoothReportSize = 78;
 bool hasGoodCrc(ByteView input);
 void seal(std::span<uint8_t> output);
 
+// How an output report carries effects: its first bytes, where the effects start, and its length.
+struct EffectsFrame {
+  std::array<uint8_t, 4> head;
+  size_t effects;
+  size_t size;
+};
+
+struct EffectsReport {
+  std::array<uint8_t, kBluetoothReportSize> buffer{};
+  size_t size = 0;
+
+  ByteView bytes() const& { return {buffer.data(), size}; }
+  ByteView bytes() && = delete;
+};
+
+// As many effects as fit. A sealed report ends in its CRC, which may cover the last of them.
+EffectsReport frameEffects(const EffectsFrame& frame, ByteView effects, bool sealed);
+
 inline bool allZero(ByteView bytes) {
   return std::ranges::all_of(bytes, [](uint8_t byte) { return byte == 0; });
 }
@@ -179,5 +197,13 @@ struct AdapterProbe {
   size_t accelerometer;
 };
 bool isStale(Pad& adapter, ByteView state, const AdapterProbe& probe);
+
+// The system notices that a pad on Bluetooth has gone only when something is sent to it. In full mode a silent pad is
+// sent a report of these two bytes and zeros; in simple mode that would end the mode, so it is sent nothing.
+struct BluetoothWatch {
+  std::array<uint8_t, 2> ping;
+  bool silent_simple_pad_is_gone;
+};
+void watchBluetooth(Pad& pad, bool reported, uint32_t now, const BluetoothWatch& watch);
 
 }  // namespace kiv::hidapi::playstation

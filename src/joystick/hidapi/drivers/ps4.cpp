@@ -41,6 +41,11 @@ constexpr size_t kAdapterStatus = 30;
 constexpr size_t kFingers = 34;
 constexpr size_t kStateSize = 42;
 
+// Other makers' pads take the USB form on Bluetooth too.
+constexpr EffectsFrame kUsbEffects = {{kUsbOutput, 0x07}, 4, kUsbOutputSize};
+constexpr EffectsFrame kSonyBluetoothEffects = {{kFirstBluetoothReport, 0xC4, 0x00, 0x03}, 6, kBluetoothReportSize};
+constexpr BluetoothWatch kBluetoothWatch = {.ping = {kFirstBluetoothReport, 0xC0}, .silent_simple_pad_is_gone = false};
+
 constexpr AdapterProbe kAdapterProbe = {
     .state_size = kStateSize, .counter = kSensorTime, .counter_size = 2, .accelerometer = kAccelerometer};
 
@@ -65,14 +70,10 @@ bool isFullBluetoothReport(ByteView report) {
 }
 
 int sendEffects(Context& pad, ByteView effects) {
-  using Report = std::array<uint8_t, kBluetoothReportSize>;
   const bool sony_on_bluetooth = pad.device.is_bluetooth && pad.sony_pad;
-  Report buffer = sony_on_bluetooth ? Report{kFirstBluetoothReport, 0xC4, 0x00, 0x03} : Report{kUsbOutput, 0x07};
-  const std::span report(buffer.data(), sony_on_bluetooth ? kBluetoothReportSize : kUsbOutputSize);
-  const std::span payload = report.subspan(sony_on_bluetooth ? 6 : 4);
-  std::ranges::copy(effects.sub(0, payload.size()), payload.begin());
-  if (pad.device.is_bluetooth) seal(report);
-  return sendRumblePacket(pad.device, report);
+  const EffectsReport report =
+      frameEffects(sony_on_bluetooth ? kSonyBluetoothEffects : kUsbEffects, effects, pad.device.is_bluetooth);
+  return sendRumblePacket(pad.device, report.bytes());
 }
 
 int HIDAPI_DriverPS4_UpdateEffects(Context& pad) {
@@ -149,15 +150,6 @@ std::optional<SerialText> readAddress(HIDAPI_Device& device) {
   return serialFromAddress(feature.bytes());
 }
 
-void watchBluetooth(Context& pad, bool reported, uint32_t now) {
-  // The system notices that a pad has gone only when something is sent to it.
-  static constexpr uint8_t kPing[kBluetoothReportSize] = {kFirstBluetoothReport, 0xC0};
-  if (reported) return reattachUnlessWired(pad.device);
-  if (!pad.isSilent(now)) return;
-  if (pad.full_reports) queueReport(pad.device, kPing);
-  pad.last_input_ticks = now;
-}
-
 void watchAdapter(Context& pad, bool reported, uint32_t now) {
   if (!reported) {
     if (pad.isSilent(now)) detachJoysticks(pad.device);
@@ -179,7 +171,7 @@ bool HIDAPI_DriverPS4_UpdateDevice(Context& pad) {
     if (isFullBluetoothReport(report)) HIDAPI_DriverPS4_EnableFullMode(pad);
     HIDAPI_DriverPS4_HandleStatePacket(pad, state);
   });
-  if (pad.device.is_bluetooth) watchBluetooth(pad, reported, now);
+  if (pad.device.is_bluetooth) watchBluetooth(pad, reported, now, kBluetoothWatch);
   if (pad.adapter) watchAdapter(pad, reported, now);
   if (!alive && !reported) detachJoysticks(pad.device);
   return alive;

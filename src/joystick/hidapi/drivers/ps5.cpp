@@ -45,6 +45,10 @@ constexpr size_t kAltFingers = 31;
 constexpr size_t kFingers = 32;
 constexpr size_t kBattery = 52;
 
+constexpr EffectsFrame kUsbEffects = {{kUsbOutput}, 1, kUsbOutputSize};
+constexpr EffectsFrame kBluetoothEffects = {{kBluetoothReport, 0x02}, 2, kBluetoothReportSize};
+constexpr BluetoothWatch kBluetoothWatch = {.ping = {kBluetoothReport, 0x02}, .silent_simple_pad_is_gone = true};
+
 constexpr AdapterProbe kAdapterProbe = {
     .state_size = kAltFingers + kFingersSize, .counter = 11, .counter_size = 4, .accelerometer = kAccelerometer};
 
@@ -101,21 +105,15 @@ using Context = HIDAPI_DriverPS5_Context;
 
 // Takes the place of a waiting report only if that sets the same things.
 int sendEffects(Context& pad, ByteView effects) {
-  using Report = std::array<uint8_t, kBluetoothReportSize>;
-  const bool bluetooth = pad.device.is_bluetooth;
-  const size_t offset = bluetooth ? 2 : 1;
-  Report buffer = bluetooth ? Report{kBluetoothReport, 0x02} : Report{kUsbOutput};
-  const std::span report(buffer.data(), bluetooth ? kBluetoothReportSize : kUsbOutputSize);
-  std::ranges::copy(effects.sub(0, report.size() - offset), report.subspan(offset).begin());
-  if (bluetooth) seal(report);
-
+  const EffectsFrame& frame = pad.device.is_bluetooth ? kBluetoothEffects : kUsbEffects;
+  const EffectsReport report = frameEffects(frame, effects, pad.device.is_bluetooth);
   if (HIDAPI_LockRumble() < 0) return rumbleResult(false);
   HIDAPI_RumbleRequest* waiting = HIDAPI_GetPendingRumbleLocked(pad.device);
-  const auto flags_of = [offset](ByteView bytes) { return bytes.le<uint16_t>(offset); };
-  if (!waiting || waiting->size != report.size() || flags_of(waiting->report()) != flags_of(report)) {
-    return rumbleResult(HIDAPI_SendRumbleAndUnlock(pad.device, report) >= 0);
+  const auto flags_of = [&frame](ByteView bytes) { return bytes.le<uint16_t>(frame.effects); };
+  if (!waiting || waiting->size != report.size || flags_of(waiting->report()) != flags_of(report.bytes())) {
+    return rumbleResult(HIDAPI_SendRumbleAndUnlock(pad.device, report.bytes()) >= 0);
   }
-  std::ranges::copy(report, waiting->data.begin());
+  std::ranges::copy(report.bytes(), waiting->data.begin());
   HIDAPI_UnlockRumble();
   return 0;
 }
@@ -259,19 +257,6 @@ bool handleInputReport(Context& pad, ByteView report) {
   return true;
 }
 
-void watchBluetooth(Context& pad, bool reported, uint32_t now) {
-  // The system notices that a pad has gone only when something is sent to it, but that would end simple mode.
-  static constexpr uint8_t kPing[kBluetoothReportSize] = {kBluetoothReport, 0x02};
-  if (reported) return reattachUnlessWired(pad.device);
-  if (!pad.isSilent(now)) return;
-  if (pad.full_reports) {
-    queueReport(pad.device, kPing);
-  } else {
-    detachJoysticks(pad.device);
-  }
-  pad.last_input_ticks = now;
-}
-
 bool HIDAPI_DriverPS5_UpdateDevice(Context& pad) {
   HIDAPI_Device& device = pad.device;
   const uint32_t now = KIV_GetTicks();
@@ -282,7 +267,7 @@ bool HIDAPI_DriverPS5_UpdateDevice(Context& pad) {
   });
   if (reported) pad.last_input_ticks = now;
 
-  if (device.is_bluetooth) watchBluetooth(pad, reported, now);
+  if (device.is_bluetooth) watchBluetooth(pad, reported, now, kBluetoothWatch);
   if (pad.adapter && reported && device.joysticks.empty()) HIDAPI_AttachJoystick(device);
   if (!reported && (!alive || (pad.adapter && pad.isSilent(now)))) detachJoysticks(device);
   return alive;
