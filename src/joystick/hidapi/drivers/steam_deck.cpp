@@ -76,6 +76,7 @@ bool stopMouseEmulation(HIDAPI_Device& device, ByteView settings) {
 }
 
 void postAxes(KIV_Joystick* joystick, ByteView report) {
+  // Saturated: -32768 wrapped would turn a stick that is held fully down into one held fully up.
   const auto flipped = [&](size_t offset) { return kiv::saturate<int16_t>(-report.le<int16_t>(offset)); };
   post(joystick, Axis::LeftTrigger, triggerAxis(report.le<uint16_t>(44)));
   post(joystick, Axis::RightTrigger, triggerAxis(report.le<uint16_t>(46)));

@@ -199,6 +199,7 @@ void handleMotion(HIDAPI_SwitchContext& pad, ByteView report) {
 }
 
 void handleReport(HIDAPI_SwitchContext& pad, ByteView report) {
+  // Before the test for a reply: an input-only report starts with its buttons, where 0x21 is Y and R held together.
   if (pad.input_only) return postInputOnlyState(pad.joystick, pad.input, report);
   const uint8_t id = report[0];
   if (id == kSubcommandReply) return;
