@@ -76,7 +76,7 @@ bool is555(Format f) { return f.bytes_per_pixel == 2 && f.g_mask == 0x3E0; }
 
 uint32_t mix16(Format f, uint32_t s, uint32_t d, int alpha) {
   if (alpha != 128) return mixFields(f, s, d, alpha >> 3, 5);
-  const uint32_t high = is565(f) ? 0xF7DE : 0xFBDE;
+  const uint32_t high = is565(f) ? 0xF7DE : 0x7BDE;
   return (((s & high) + (d & high)) >> 1) + (s & d & ~high);
 }
 
