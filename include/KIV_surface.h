@@ -39,7 +39,9 @@ typedef struct KIV_Surface {
   int w;                              /**< Width in pixels. */
   int h;                              /**< Height in pixels. */
   int pitch;                          /**< Bytes from one row to the next. */
-  void* pixels;                       /**< The top row; NULL without area, and while held as runs. */
+  void* pixels;                       /**< The top row; NULL without area, and while held as runs unless the
+                                           pixels are the caller's: then they stay here, unread by blits, so lock
+                                           the surface before changing them. */
   void* user_data;                    /**< For the application. */
   int lock_count;                     /**< Locks not yet undone. */
   struct KIV_PtrList* maps_targeting; /**< Private to the library. */
