@@ -39,7 +39,9 @@ typedef struct KIV_Surface {
   int w;                              /**< Width in pixels. */
   int h;                              /**< Height in pixels. */
   int pitch;                          /**< Bytes from one row to the next. */
-  void* pixels;                       /**< The top row; NULL without area, and while held as runs. */
+  void* pixels;                       /**< The top row; NULL without area, and while held as runs unless the
+                                           pixels are the caller's: then they stay here, unread by blits, so lock
+                                           the surface before changing them. */
   void* user_data;                    /**< For the application. */
   int lock_count;                     /**< Locks not yet undone. */
   struct KIV_PtrList* maps_targeting; /**< Private to the library. */
@@ -173,8 +175,9 @@ KIV_API int KIV_UpperBlit(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface
 KIV_API int KIV_LowerBlit(KIV_Surface* src, KIV_Rect* srcrect, KIV_Surface* dst, KIV_Rect* dstrect);
 
 /**
- * As KIV_UpperBlit(), but scales by nearest sampling to the size of `dstrect` (NULL: all of `dst`). Fails for indexed
- * surfaces and for sides above 65535.
+ * As KIV_UpperBlit(), but scales by nearest sampling to the size of `dstrect` (NULL: all of `dst`). Fails for an
+ * indexed source, for an indexed destination unless the source is KIV_PIXELFORMAT_ARGB2101010, and for sides above
+ * 65535.
  */
 KIV_API int KIV_UpperBlitScaled(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface* dst, KIV_Rect* dstrect);
 

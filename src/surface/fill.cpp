@@ -51,7 +51,7 @@ int KIV_FillRect(KIV_Surface* dst, const KIV_Rect* rect, uint32_t color) {
 int KIV_FillRects(KIV_Surface* dst, const KIV_Rect* rects, int count, uint32_t color) {
   if (!dst) return kiv::invalidParameter("KIV_FillRects(): dst");
   if (dst->w == 0 || dst->h == 0) return 0;
-  if (!dst->pixels) return kiv::fail("KIV_FillRects(): You must lock the surface");
+  if (kiv::mustLock(*dst) || !dst->pixels) return kiv::fail("KIV_FillRects(): You must lock the surface");
   if (!rects) return kiv::invalidParameter("KIV_FillRects(): rects");
   if (dst->format->bits_per_pixel < 8) return kiv::fillSubByte(*dst, rects, count, color);
   if (dst->format->bytes_per_pixel > std::size(kiv::kFillers)) return kiv::fail("Unsupported pixel format");

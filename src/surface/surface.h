@@ -48,11 +48,17 @@ bool checkUnlocked(const KIV_Surface& src, const KIV_Surface& dst);
 // Sets every pixel of a rectangle that lies inside a surface of 1 to 4 bytes per pixel.
 void fillPixels(KIV_Surface& surface, const KIV_Rect& rect, uint32_t pixel);
 
+// Whether the surface is held as runs. Its blits then draw the runs, and the pixels that a surface over the caller's
+// keeps are not to be touched before a lock.
+constexpr bool mustLock(const KIV_Surface& surface) {
+  return (surface.flags & KIV_SURFACE_RLE) && surface.lock_count == 0;
+}
+
 // Keeps the pixels of a surface reachable for a scope, by locking it if it is held as runs.
 class PixelAccess {
  public:
   explicit PixelAccess(KIV_Surface& surface) {
-    if (!(surface.flags & KIV_SURFACE_RLE)) return;
+    if (!mustLock(surface)) return;
     granted_ = KIV_LockSurface(&surface) == 0;
     if (granted_) lock_.reset(&surface);
   }

@@ -59,6 +59,20 @@ TEST(ConvertSurface, CarriesTheColorKeyOfDirectColorsOver) {
   EXPECT_EQ(lookOf(convert(src, KIV_PIXELFORMAT_RGBA4444)), Look({0xF00F, 0xFFF0}, std::nullopt, KIV_BLENDMODE_BLEND));
 }
 
+TEST(ConvertSurface, GoesThroughThePaletteToAndFromTenBits) {
+  const LeakCheck leaks;
+  const SurfacePtr indexes = surfaceOf(KIV_PIXELFORMAT_INDEX8, {0, 1, 2});
+  setColors(indexes, {kRed, {0, 128, 255, 255}, {0, 0, 0, 255}});
+  const SurfacePtr ten_bits = convert(indexes, KIV_PIXELFORMAT_ARGB2101010);
+  ASSERT_TRUE(ten_bits) << KIV_GetError();
+  EXPECT_EQ(pixelsOf(ten_bits), (Pixels{0xFFF00000, 0xC0080FFF, 0xC0000000}));
+
+  setPixel(*ten_bits, 2, 0, 0xC0000200);  // Blue 128 is nearest black; its corner of the 3-3-2 cube, entry 1.
+  const SurfacePtr back(KIV_ConvertSurface(ten_bits.get(), indexes->format, 0));
+  ASSERT_TRUE(back) << KIV_GetError();
+  EXPECT_EQ(pixelsOf(back), (Pixels{0, 1, 2}));
+}
+
 TEST(ConvertSurface, IgnoresAKeyBeyondThePalette) {
   const SurfacePtr src = keyedIndexes();
   KIV_SetSurfacePalette(src.get(), PalettePtr(KIV_AllocPalette(1)).get());

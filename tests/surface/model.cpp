@@ -47,6 +47,8 @@ uint32_t write(Format f, Color color) {
 
 uint32_t nearest(Format f, Color c) { return KIV_MapRGBA(&f, c[0], c[1], c[2], c[3]); }
 
+uint32_t map(Format f, Color c) { return f.palette ? nearest(f, c) : write(f, c); }
+
 // Onto a palette, a colour first goes to its corner of the 3-3-2 cube.
 uint32_t store(Format f, Color c) {
   if (!f.palette) return write(f, c);
@@ -76,7 +78,7 @@ bool is555(Format f) { return f.bytes_per_pixel == 2 && f.g_mask == 0x3E0; }
 
 uint32_t mix16(Format f, uint32_t s, uint32_t d, int alpha) {
   if (alpha != 128) return mixFields(f, s, d, alpha >> 3, 5);
-  const uint32_t high = is565(f) ? 0xF7DE : 0xFBDE;
+  const uint32_t high = is565(f) ? 0xF7DE : 0x7BDE;
   return (((s & high) + (d & high)) >> 1) + (s & d & ~high);
 }
 
@@ -92,7 +94,7 @@ class Model {
         identical_(src.format == dst.format && (!src.palette || samePalettes())) {}
 
   PixelRule rule() const {
-    if (d_.bits_per_pixel < 8 || (isTenBit(s_) && d_.palette) || (isTenBit(d_) && s_.palette)) return {};
+    if (d_.bits_per_pixel < 8) return {};
     const bool simple = !tinted_ && !set_.scaled && (blends_ || set_.mode == KIV_BLENDMODE_NONE);
     const bool unmixed = !tinted_ && alpha_ == 255 && set_.mode == KIV_BLENDMODE_NONE;
     if (PixelRule runs = simple && set_.runs ? byRuns() : nullptr) return runs;
@@ -103,7 +105,8 @@ class Model {
       if (blends_ && alpha_ == 255 && !set_.keyed) return byPixelAlpha();
       if (blends_ && alpha_ < 255 && !s_.a_mask) return keyed(bySurfaceAlpha());
     }
-    return d_.palette ? nullptr : keyed([*this](uint32_t s, uint32_t d) { return general(s, d); });
+    if (d_.palette && !isTenBit(s_)) return {};
+    return keyed([*this](uint32_t s, uint32_t d) { return general(s, d); });
   }
 
  private:
@@ -122,6 +125,7 @@ class Model {
   uint32_t general(uint32_t src, uint32_t dst) const {
     Color s = read(s_, src);
     Color d = read(d_, dst);
+    if (d_.palette) d[3] = 255;  // Palette entries blend as opaque colours.
     const Color by = {set_.modulation.r, set_.modulation.g, set_.modulation.b, alpha_};
     for (int i = 0; i < 4; ++i) s[i] = s[i] * by[i] / 255;
     for (int i = 0; i < 3; ++i) {
@@ -130,11 +134,11 @@ class Model {
         case KIV_BLENDMODE_ADD: d[i] = std::min(s[i] * s[3] / 255 + d[i], 255); break;
         case KIV_BLENDMODE_MOD: d[i] = s[i] * d[i] / 255; break;
         case KIV_BLENDMODE_MUL: d[i] = std::min((s[i] * d[i] + d[i] * (255 - s[3])) / 255, 255); break;
-        default: return write(d_, s);
+        default: return map(d_, s);
       }
     }
     if (blends_) d[3] = s[3] + (255 - s[3]) * d[3] / 255;
-    return write(d_, d);
+    return map(d_, d);
   }
 
   PixelRule interpolated(int alpha) const {

@@ -92,6 +92,25 @@ TEST(RunLocks, NestAndEncodeAgainAtTheEnd) {
   KIV_LockSurface(src);  // And so it is freed.
 }
 
+TEST(RunLocks, GuardTheCallersOwnPixels) {
+  const LeakCheck leaks;
+  uint32_t pixels[] = {1, kKey, 3};
+  const SurfacePtr src(KIV_CreateRGBSurfaceWithFormatFrom(pixels, 3, 1, 0, sizeof(pixels), kXrgb));
+  const SurfacePtr dst = makeSurface(3, 1, kXrgb);
+  KIV_SetColorKey(src.get(), KIV_SURFACE_RLE, kKey);
+  ASSERT_EQ(blitAll(src, dst), 0);
+  ASSERT_TRUE(src->map->stream);
+  EXPECT_EQ(src->pixels, pixels);
+
+  KIV_Rect first = {0, 0, 1, 1};
+  EXPECT_FAILS(KIV_FillRect(src.get(), &first, 5), -1, "KIV_FillRects(): You must lock the surface");
+  ASSERT_EQ(KIV_LockSurface(src.get()), 0);
+  EXPECT_EQ(KIV_FillRect(src.get(), &first, 5), 0);
+  KIV_UnlockSurface(src.get());
+  EXPECT_EQ(blitAll(src, dst), 0);
+  EXPECT_EQ(pixelsOf(dst), (Pixels{5, 0, 3}));
+}
+
 TEST(RunLocks, KeepThePixelsThroughBlitsAndConversions) {
   const Encoded image(kXrgb, {1, kKey, 3});
   KIV_Surface* src = image.src.get();

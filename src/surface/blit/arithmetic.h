@@ -77,10 +77,11 @@ struct Spread {
     return (mixed | mixed >> 16) & 0xFFFF;
   }
 
-  // The mean of two pixels, rounded down in each channel.
+  // The mean of two pixels, rounded down in each channel. A bit outside the channels stays set where both have it.
   static constexpr uint32_t mean(uint32_t src, uint32_t dst) {
     constexpr uint32_t kLowBits = 1 | (kGreen & -kGreen) | (1u << std::bit_width(kGreen));
-    return (((src & ~kLowBits) + (dst & ~kLowBits)) >> 1) + (src & dst & kLowBits);
+    constexpr uint32_t kHighBits = Layout::pack({.r = 255, .g = 255, .b = 255}) & ~kLowBits;
+    return (((src & kHighBits) + (dst & kHighBits)) >> 1) + (src & dst & ~kHighBits);
   }
 };
 

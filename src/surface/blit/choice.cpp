@@ -24,7 +24,8 @@ KIV_BlitFunc chooseRoutine(const KIV_Surface* src) {
     if (const KIV_BlitFunc routine = family(src)) return routine;
     if (const KIV_BlitFunc routine = KIV_ChooseGeneratedBlitter(src)) return routine;
   }
-  return isIndexed(request.dst.format) ? nullptr : KIV_BlitGeneric;
+  // Onto a palette, only colours of 10 bits have no family to go to.
+  return isIndexed(request.dst.format) && !hasWideChannels(request.src) ? nullptr : KIV_BlitGeneric;
 }
 
 int install(KIV_Surface* src) {

@@ -52,6 +52,7 @@ Codec::Codec(const KIV_PixelFormat& format) : format_(format) {
 
 void Codec::decode(const uint8_t* from, uint8_t* argb, int count) const {
   const int bytes = format_.bytes_per_pixel;
+  if (format_.palette) return decodeIndexes(*format_.palette, from, argb, count);
   if (hasByteChannels(format_)) return to_argb_(from, argb, count);
   if (hasNarrowPixels(format_)) return (bytes == 1 ? decodeNarrow<1> : decodeNarrow<2>)(format_, from, argb, count);
   for (ptrdiff_t i = 0; i < count; ++i) {
@@ -61,6 +62,7 @@ void Codec::decode(const uint8_t* from, uint8_t* argb, int count) const {
 
 void Codec::encode(const uint8_t* argb, uint8_t* to, int count) const {
   const int bytes = format_.bytes_per_pixel;
+  if (format_.palette) return encodeNearest(*format_.palette, argb, to, count);
   if (hasByteChannels(format_)) return from_argb_(argb, to, count);
   if (hasNarrowPixels(format_)) return (bytes == 1 ? encodeNarrow<1> : encodeNarrow<2>)(format_, argb, to, count);
   for (ptrdiff_t i = 0; i < count; ++i) {
@@ -71,6 +73,21 @@ void Codec::encode(const uint8_t* argb, uint8_t* to, int count) const {
 void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count) {
   for (ptrdiff_t i = 0; i < count; ++i) {
     storePixel<4>(argb + i * 4, Argb8888::pack(toRgba(paletteColor(palette, indexes[i]))) | Argb8888::kAlphaMask);
+  }
+}
+
+// A search goes over the whole palette, so a run of one colour is searched for once.
+void encodeNearest(const KIV_Palette& palette, const uint8_t* argb, uint8_t* to, int count) {
+  uint32_t searched = 0;
+  uint8_t index = 0;
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    const uint32_t pixel = loadPixel<4>(argb + i * 4);
+    if (i == 0 || pixel != searched) {
+      const Rgba color = Argb8888::unpack(pixel);
+      index = KIV_FindNearestPaletteIndex(&palette, color.r, color.g, color.b, color.a);
+      searched = pixel;
+    }
+    to[i] = index;
   }
 }
 

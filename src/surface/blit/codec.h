@@ -9,7 +9,8 @@
 
 namespace kiv::blit {
 
-// For a format of 1 to 4 bytes that is not indexed. Does to rows what unpackPixel() and packPixel() do.
+// For a format of 1 to 4 bytes. Does to rows what unpackPixel() and packPixel() do, or for a palette of 8 bits what
+// decodeIndexes() and KIV_MapRGBA() do.
 class Codec {
  public:
   explicit Codec(const KIV_PixelFormat& format);
@@ -46,6 +47,9 @@ auto updating(const KIV_PixelFormat& format, Draw draw) {
 
 // Every colour comes out opaque, and an index beyond the palette black.
 void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count);
+
+// Stores the index of the entry nearest to each colour.
+void encodeNearest(const KIV_Palette& palette, const uint8_t* argb, uint8_t* to, int count);
 
 // Stores the 3-3-2 value of each colour or, given a table, that value's entry.
 void encode332(const uint32_t* table, const uint8_t* argb, uint8_t* to, int count);

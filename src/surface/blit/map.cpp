@@ -54,10 +54,9 @@ int prepareTranslation(KIV_BlitMap& map, const KIV_PixelFormat& from, const KIV_
     map.identity = &from == &to;
     return 0;
   }
-  if ((from_indexed && !from.palette) || (to_indexed && !to.palette) || hasWideChannels(from) || hasWideChannels(to)) {
-    return unsupportedCombination();
-  }
-  if (!from_indexed) return translateCubeToPalette(map, *to.palette);
+  if ((from_indexed && !from.palette) || (to_indexed && !to.palette)) return unsupportedCombination();
+  // Colours of 10 bits find their entries one by one, not through the cube.
+  if (!from_indexed) return hasWideChannels(from) ? 0 : translateCubeToPalette(map, *to.palette);
   if (!to_indexed) {
     const Rgba modulation = toRgba(map.info.modulation);
     return buildTable(map, *from.palette,
