@@ -310,7 +310,8 @@ TEST_F(Lifecycle, APauseWhileARendererIsMadeLeavesJavasMainThreadFree) {
     EXPECT_TRUE(away.system.joinable());
     ASSERT_TRUE(renderer) << KIV_GetError();
 
-    for (int visit = 0; visit < 2; ++visit) awaitEvent(KIV_APP_DIDENTERFOREGROUND);  // The posted pause, the system's.
+    // One visit for the posted pause, one for the system's.
+    for (int visit = 0; visit < 2; ++visit) awaitEvent(KIV_APP_DIDENTERFOREGROUND);
     KIV_SetRenderDrawColor(renderer.get(), 0x12, 0x34, 0x56, 0xFF);
     KIV_RenderClear(renderer.get());
     KIV_RenderPresent(renderer.get());
