@@ -8,7 +8,7 @@
 #include "android/system_log.h"
 #include "events/senders.h"
 
-constinit kiv::RecursiveMutex Android_ActivityMutex;
+constinit kiv::android::ActivityMutex Android_ActivityMutex;
 constinit std::atomic<KIV_Semaphore*> Android_PauseSem = nullptr;
 constinit std::atomic<KIV_Semaphore*> Android_ResumeSem = nullptr;
 
@@ -32,8 +32,9 @@ void createOrDrain(std::atomic<KIV_Semaphore*>& semaphore, const char* name) {
 }  // namespace
 
 void Android_LockActivityMutexOnceRunning() {
+  const bool nested = Android_ActivityMutex.isHeldByCaller();
   Android_ActivityMutex.lock();
-  while (postsOf(Android_PauseSem) > postsOf(Android_ResumeSem)) {
+  while (!nested && postsOf(Android_PauseSem) > postsOf(Android_ResumeSem)) {
     const kiv::ScopedUnlock unlocked(Android_ActivityMutex);
     KIV_Delay(kPausedPollMs);
   }

@@ -214,6 +214,7 @@ struct KIV_VideoDevice {
   int (*UpdateWindowFramebuffer)(Device*, KIV_Window*, const KIV_Rect*, int count);
   void (*DestroyWindowFramebuffer)(Device*, KIV_Window*);  // Also gets windows that have none.
   void (*OnWindowEnter)(Device*, KIV_Window*);
+  void (*OnWindowResized)(Device*, KIV_Window*);  // When the core has given the window a new size, before it says so.
   int (*FlashWindow)(Device*, KIV_Window*, int operation);
   KIV_WindowShaper* (*CreateShaper)(KIV_Window*);
   int (*SetWindowShape)(KIV_WindowShaper*, KIV_Surface*, KIV_WindowShapeMode*);  // Comes with CreateShaper.

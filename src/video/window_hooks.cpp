@@ -50,6 +50,7 @@ void KIV_OnWindowMoved(KIV_Window* window) {
 void KIV_OnWindowResized(KIV_Window* window) {
   window->surface_valid = false;
   if (window->is_destroying) return;
+  callDriver(KIV_CurrentVideoDevice(), &KIV_VideoDevice::OnWindowResized, window);
   KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SIZE_CHANGED, window->w, window->h);
   KIV_OnWindowMoved(window);
 }

@@ -280,6 +280,53 @@ TEST_F(Lifecycle, AWindowWaitsForTheActivityToComeBack) {
   });
 }
 
+// Posts a pause at the first window event and has the system send the activity to the background meanwhile.
+struct SendAway {
+  static int watch(void* userdata, KIV_Event* event) {
+    auto& away = *static_cast<SendAway*>(userdata);
+    if (event->type != KIV_WINDOWEVENT || away.system.joinable()) return 0;
+    java("KIVActivity.nativePause");
+    away.system = std::jthread([&away] {
+      java("Task.stop");
+      away.over = true;
+    });
+    return 0;
+  }
+
+  std::atomic<bool> over = false;  // Java's main thread has come back.
+  std::jthread system;
+};
+
+TEST_F(Lifecycle, APauseWhileARendererIsMadeLeavesJavasMainThreadFree) {
+  const ScopedEnv driver("KIV_RENDER_DRIVER", "opengles");  // It makes the window anew, for ES 1.
+  SendAway away;
+  const auto application = [&] {
+    const Started video(KIV_INIT_VIDEO);
+    KIV_Window* window = KIV_CreateWindow("", 0, 0, 1, 1, 0);
+    // Renderer creation holds the activity's lock, and the window and the context that it makes take it again.
+    KIV_AddEventWatch(SendAway::watch, &away);
+    const Handle<KIV_Renderer, KIV_DestroyRenderer> renderer(KIV_CreateRenderer(window, -1, 0));
+    KIV_DelEventWatch(SendAway::watch, &away);
+    EXPECT_TRUE(away.system.joinable());
+    ASSERT_TRUE(renderer) << KIV_GetError();
+
+    // One visit for the posted pause, one for the system's.
+    for (int visit = 0; visit < 2; ++visit) awaitEvent(KIV_APP_DIDENTERFOREGROUND);
+    KIV_SetRenderDrawColor(renderer.get(), 0x12, 0x34, 0x56, 0xFF);
+    KIV_RenderClear(renderer.get());
+    KIV_RenderPresent(renderer.get());
+    EXPECT_EQ(java<int>("Task.pixel", 0, 0), 0x123456);
+  };
+  launchApplication([&](int, char**) {
+    application();
+    return 0;
+  });
+  EXPECT_TRUE(waitUntil([&] { return away.over.load(); })) << "Java's main thread waits for the activity's lock";
+  java("KIVActivity.nativeResume");  // Answers the posted pause; it also frees an application that waits for it.
+  java("Task.resume");
+  awaitActivityEnd();
+}
+
 TEST_F(Lifecycle, OneActivityFollowsAnotherInTheSameProcess) {
   const auto visit = [](KIV_Window* window) {
     EXPECT_EQ(lifecycleOf(eventsDuring(visitBackground)), kOneVisit);

@@ -1,5 +1,6 @@
 // The offscreen driver on a real GL.
 #include <array>
+#include <functional>
 
 #include "support/test.h"
 #include "video/gl_functions.h"
@@ -40,11 +41,13 @@ void clearTo(Pixel color) {
   KIV_GL_FUNCTION(glClear)(GL_COLOR_BUFFER_BIT);
 }
 
-Pixel lastPixel() {
+Pixel pixelAt(int x, int y) {
   Pixel pixel = {};
-  KIV_GL_FUNCTION(glReadPixels)(31, 15, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  KIV_GL_FUNCTION(glReadPixels)(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
   return pixel;
 }
+
+Pixel lastPixel() { return pixelAt(31, 15); }
 
 TEST(Mesa, Es1AndEs2ContextsClearReadBackAndSwap) {
   for (const auto& [major, version] : {std::pair{1, "OpenGL ES-CM 1.1"}, {2, "OpenGL ES "}}) {
@@ -83,6 +86,36 @@ TEST(Mesa, AContextMovesBetweenWindowsAndOutlivesTheirRecreation) {
   EXPECT_EQ(lastPixel(), kBlue);
   ASSERT_EQ(KIV_GL_MakeCurrent(first, context), 0);
   EXPECT_EQ(lastPixel(), kOrange);
+  KIV_GL_DeleteContext(context);
+}
+
+TEST(Mesa, AResizedWindowIsDrawnAndReadBackToItsNewCorner) {
+  const Started video(KIV_INIT_VIDEO);
+  KIV_Window* window = makeWindow();
+  const KIV_GLContext context = KIV_GL_CreateContext(window);
+  ASSERT_NE(context, nullptr) << KIV_GetError();
+  struct Resize {
+    const char* name;
+    std::function<void()> act;
+    std::array<int, 2> size;
+  };
+  const Resize resizes[] = {
+      {"larger", [&] { KIV_SetWindowSize(window, 48, 40); }, {48, 40}},
+      {"smaller", [&] { KIV_SetWindowSize(window, 20, 8); }, {20, 8}},
+      {"desktop fullscreen", [&] { KIV_SetWindowFullscreen(window, KIV_WINDOW_FULLSCREEN_DESKTOP); }, {1024, 768}},
+      {"windowed again", [&] { KIV_SetWindowFullscreen(window, 0); }, {20, 8}},
+  };
+  for (const Resize& resize : resizes) {
+    SCOPED_TRACE(resize.name);
+    resize.act();
+    std::array<int, 2> drawable = {};
+    KIV_GL_GetDrawableSize(window, &drawable[0], &drawable[1]);
+    EXPECT_EQ(drawable, resize.size);
+    clearTo(kBlue);
+    EXPECT_EQ(pixelAt(drawable[0] - 1, drawable[1] - 1), kBlue);
+    EXPECT_EQ(KIV_GL_GetCurrentContext(), context);
+    EXPECT_EQ(KIV_SwapWindowChecked(window), 0);
+  }
   KIV_GL_DeleteContext(context);
 }
 

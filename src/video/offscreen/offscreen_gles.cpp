@@ -1,5 +1,8 @@
 #include "video/offscreen/offscreen_gles.h"
 
+#include <utility>
+
+#include "KIV_video.h"
 #include "base/support/failure.h"
 
 namespace {
@@ -10,10 +13,21 @@ EGLSurface surfaceOf(const KIV_Window* window) {
 
 }  // namespace
 
-EGLSurface OFFSCREEN_GLES_CreateSurface(KIV_VideoDevice* device, const KIV_Window* window) {
+int OFFSCREEN_GLES_FitSurface(KIV_VideoDevice* device, OFFSCREEN_WindowData& data) {
+  KIV_Window* window = data.window;
+  const kiv::video::Size size = {window->w, window->h};
+  if (data.egl_surface && data.surface_size == size) return 0;
   if (!device->egl_data) return kiv::fail("Cannot create an OPENGL window invalid egl_data");
-  if (EGLSurface surface = KIV_EGL_CreateOffscreenSurface(device, window->w, window->h)) return surface;
-  return kiv::fail("Failed to created an offscreen surface (EGL display: %p)", device->egl_data->display);
+  EGLSurface surface = KIV_EGL_CreateOffscreenSurface(device, size.w, size.h);
+  if (!surface) return kiv::fail("Failed to created an offscreen surface (EGL display: %p)", device->egl_data->display);
+  if (data.egl_surface && KIV_GL_GetCurrentWindow() == window &&
+      KIV_EGL_MakeCurrent(device, surface, KIV_GL_GetCurrentContext()) < 0) {
+    KIV_EGL_DestroySurface(device, surface);
+    return -1;
+  }
+  KIV_EGL_DestroySurface(device, std::exchange(data.egl_surface, surface));
+  data.surface_size = size;
+  return 0;
 }
 
 int OFFSCREEN_GLES_LoadLibrary(KIV_VideoDevice* device, const char* path) {

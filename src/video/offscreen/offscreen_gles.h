@@ -2,14 +2,17 @@
 #pragma once
 
 #include "video/egl.h"
+#include "video/window.h"
 
 struct OFFSCREEN_WindowData {
   KIV_Window* window = nullptr;
-  EGLSurface egl_surface = nullptr;  // Only OpenGL windows have one. It keeps its size when the window is resized.
+  EGLSurface egl_surface = nullptr;  // Only OpenGL windows have one.
+  kiv::video::Size surface_size;
 };
 
-// The pbuffer for an OpenGL window, or null with the error text set.
-EGLSurface OFFSCREEN_GLES_CreateSurface(KIV_VideoDevice* device, const KIV_Window* window);
+// Gives the window a pbuffer of its size when it has none of that size; a pbuffer cannot be resized. The new one is
+// bound where the old one was current. Returns 0, or -1 with the error text set and the old pbuffer kept.
+int OFFSCREEN_GLES_FitSurface(KIV_VideoDevice* device, OFFSCREEN_WindowData& data);
 
 int OFFSCREEN_GLES_LoadLibrary(KIV_VideoDevice* device, const char* path);
 KIV_GLContext OFFSCREEN_GLES_CreateContext(KIV_VideoDevice* device, KIV_Window* window);

@@ -24,12 +24,14 @@ void OFFSCREEN_DeleteDevice(KIV_VideoDevice* device) { kiv::destroy(device); }
 int OFFSCREEN_CreateWindow(KIV_VideoDevice* device, KIV_Window* window) {
   auto data = kiv::make<OFFSCREEN_WindowData>(window);
   if (!data) return kiv::outOfMemory();
-  if (window->has(KIV_WINDOW_OPENGL)) {
-    data->egl_surface = OFFSCREEN_GLES_CreateSurface(device, window);
-    if (!data->egl_surface) return -1;
-  }
+  if (window->has(KIV_WINDOW_OPENGL) && OFFSCREEN_GLES_FitSurface(device, *data) < 0) return -1;
   window->driver_data = data.release();
   return 0;
+}
+
+void OFFSCREEN_OnWindowResized(KIV_VideoDevice* device, KIV_Window* window) {
+  auto* data = static_cast<OFFSCREEN_WindowData*>(window->driver_data);
+  if (data && data->egl_surface) OFFSCREEN_GLES_FitSurface(device, *data);
 }
 
 void OFFSCREEN_DestroyWindow(KIV_VideoDevice* device, KIV_Window* window) {
@@ -56,6 +58,7 @@ KIV_VideoDevice* OFFSCREEN_CreateDevice() {
   device->SetDisplayMode = OFFSCREEN_SetDisplayMode;
   device->CreateWindow = OFFSCREEN_CreateWindow;
   device->DestroyWindow = OFFSCREEN_DestroyWindow;
+  device->OnWindowResized = OFFSCREEN_OnWindowResized;
   device->CreateWindowFramebuffer = OFFSCREEN_CreateWindowFramebuffer;
   device->UpdateWindowFramebuffer = OFFSCREEN_UpdateWindowFramebuffer;
   device->DestroyWindowFramebuffer = OFFSCREEN_DestroyWindowFramebuffer;

@@ -174,6 +174,14 @@ TEST_P(GlDriver, WhatIsReadOutsideTheWindowIsZero) {
   EXPECT_EQ(readBack(stage, {-8, -8, 16, 16}), expected);
 }
 
+TEST_P(GlDriver, FillsAResizedWindowToItsNewCorner) {
+  const Stage stage(GetParam());
+  KIV_SetWindowSize(stage.window, 100, 80);
+  setColor(stage, kOpaqueBlue);
+  KIV_RenderFillRect(stage, nullptr);
+  EXPECT_EQ(colorAt(stage, 99, 79), kOpaqueBlue);
+}
+
 TEST_P(GlDriver, RefusedTexturesAndTargetsLeaveNothingBehind) {
   bool complete = true;
   INTERCEPT(mesa, glCheckFramebufferStatus, [&](auto real, GLenum target) { return complete ? real(target) : 0; });
