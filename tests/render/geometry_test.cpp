@@ -122,6 +122,30 @@ TEST(Geometry, RectanglesLeaveNoStateBehind) {
   EXPECT_EQ(canvas.art(), (Art{"93", "33"}));
 }
 
+TEST(Geometry, RectanglesAreFilledInTheDrawBlendMode) {
+  const auto drawn = [](KIV_BlendMode mode, auto paint) {
+    const Canvas canvas(2, 2);
+    canvas.renderer->batching = true;
+    KIV_SetRenderDrawColor(canvas, 60, 120, 180, 200);
+    KIV_RenderClear(canvas);
+    KIV_SetRenderDrawBlendMode(canvas, mode);
+    paint(canvas);
+    return canvas.pixels();
+  };
+  for (const KIV_BlendMode mode :
+       {KIV_BLENDMODE_NONE, KIV_BLENDMODE_BLEND, KIV_BLENDMODE_ADD, KIV_BLENDMODE_MOD, KIV_BLENDMODE_MUL}) {
+    const Pixels pair = drawn(mode, [](const Canvas& canvas) {
+      EXPECT_EQ(draw(canvas, nullptr, square({200, 100, 50, 128}), kTwoTriangles), 0);
+      EXPECT_THAT(canvas.queued(), testing::Contains(Kind::kFillRects));
+    });
+    const Pixels filled = drawn(mode, [](const Canvas& canvas) {
+      KIV_SetRenderDrawColor(canvas, 200, 100, 50, 128);
+      KIV_RenderFillRect(canvas, nullptr);
+    });
+    EXPECT_EQ(pair, filled) << mode;
+  }
+}
+
 TEST(Geometry, AFailedRectangleFailsTheCall) {
   const Canvas canvas(2, 2);
   canvas.renderer->ops.QueueFillRects = [](auto...) -> int { return fail("full"); };
