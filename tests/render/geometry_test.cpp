@@ -146,6 +146,16 @@ TEST(Geometry, RectanglesAreFilledInTheDrawBlendMode) {
   }
 }
 
+TEST(Geometry, ScreenSizedTrianglesAreTextured) {
+  const Canvas canvas(1920, 1080);
+  KIV_Texture* texture = canvas.texture(1, Pixels(300, 0xFF000005));
+  const KIV_Color white = {255, 255, 255, 255};
+  const Vertices halves[] = {{{{0, 0}, white, {0, 0}}, {{1920, 0}, white, {1, 0}}, {{0, 1080}, white, {0, 1}}},
+                             {{{1920, 0}, white, {1, 0}}, {{1920, 1080}, white, {1, 1}}, {{0, 1080}, white, {0, 1}}}};
+  for (const Vertices& half : halves) EXPECT_EQ(draw(canvas, texture, half, {}), 0);
+  EXPECT_THAT(canvas.pixels(), testing::Each(0xFF000005u));
+}
+
 TEST(Geometry, AFailedRectangleFailsTheCall) {
   const Canvas canvas(2, 2);
   canvas.renderer->ops.QueueFillRects = [](auto...) -> int { return fail("full"); };
