@@ -151,10 +151,8 @@ class RectFinder {
 
   int fill(const KIV_FRect& area, KIV_Color color) const {
     const KIV_Color draw_color = std::exchange(renderer_->draw_color, color);
-    const KIV_BlendMode blend_mode = std::exchange(renderer_->draw_blend_mode, KIV_BLENDMODE_BLEND);
     const int result = KIV_RenderFillRectF(renderer_, &area);
     renderer_->draw_color = draw_color;
-    renderer_->draw_blend_mode = blend_mode;
     return result;
   }
 

@@ -122,6 +122,40 @@ TEST(Geometry, RectanglesLeaveNoStateBehind) {
   EXPECT_EQ(canvas.art(), (Art{"93", "33"}));
 }
 
+TEST(Geometry, RectanglesAreFilledInTheDrawBlendMode) {
+  const auto drawn = [](KIV_BlendMode mode, auto paint) {
+    const Canvas canvas(2, 2);
+    canvas.renderer->batching = true;
+    KIV_SetRenderDrawColor(canvas, 60, 120, 180, 200);
+    KIV_RenderClear(canvas);
+    KIV_SetRenderDrawBlendMode(canvas, mode);
+    paint(canvas);
+    return canvas.pixels();
+  };
+  for (const KIV_BlendMode mode :
+       {KIV_BLENDMODE_NONE, KIV_BLENDMODE_BLEND, KIV_BLENDMODE_ADD, KIV_BLENDMODE_MOD, KIV_BLENDMODE_MUL}) {
+    const Pixels pair = drawn(mode, [](const Canvas& canvas) {
+      EXPECT_EQ(draw(canvas, nullptr, square({200, 100, 50, 128}), kTwoTriangles), 0);
+      EXPECT_THAT(canvas.queued(), testing::Contains(Kind::kFillRects));
+    });
+    const Pixels filled = drawn(mode, [](const Canvas& canvas) {
+      KIV_SetRenderDrawColor(canvas, 200, 100, 50, 128);
+      KIV_RenderFillRect(canvas, nullptr);
+    });
+    EXPECT_EQ(pair, filled) << mode;
+  }
+}
+
+TEST(Geometry, ScreenSizedTrianglesAreTextured) {
+  const Canvas canvas(1920, 1080);
+  KIV_Texture* texture = canvas.texture(1, Pixels(300, 0xFF000005));
+  const KIV_Color white = {255, 255, 255, 255};
+  const Vertices halves[] = {{{{0, 0}, white, {0, 0}}, {{1920, 0}, white, {1, 0}}, {{0, 1080}, white, {0, 1}}},
+                             {{{1920, 0}, white, {1, 0}}, {{1920, 1080}, white, {1, 1}}, {{0, 1080}, white, {0, 1}}}};
+  for (const Vertices& half : halves) EXPECT_EQ(draw(canvas, texture, half, {}), 0);
+  EXPECT_THAT(canvas.pixels(), testing::Each(0xFF000005u));
+}
+
 TEST(Geometry, AFailedRectangleFailsTheCall) {
   const Canvas canvas(2, 2);
   canvas.renderer->ops.QueueFillRects = [](auto...) -> int { return fail("full"); };

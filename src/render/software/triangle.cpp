@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cinttypes>
-#include <utility>
 
-#include "base/support/checked.h"
 #include "base/support/saturate.h"
 #include "render/software/triangle_scan.h"
 #include "surface/blit/arithmetic.h"
@@ -176,15 +173,8 @@ void copyDirectly(const KIV_Surface& src, KIV_Surface& dst, const TriangleScan& 
   });
 }
 
-int KIV_RasterTriangleBlit(const KIV_Surface& src, KIV_Surface& dst, const TriangleScan& scan,
-                           const RasterTriangle& triangle) {
-  const TriangleScan::Weights& first = scan.firstWeights();
-  const std::pair<const char*, int64_t> limited[] = {
-      {"area", scan.area()}, {"w0_row", first[0]}, {"w1_row", first[1]}, {"w2_row", first[2]}};
-  for (const auto& [name, value] : limited) {
-    if (!std::in_range<int32_t>(value)) return fail("integer overflow (%s = %" PRId64 ")", name, value);
-  }
-
+void KIV_RasterTriangleBlit(const KIV_Surface& src, KIV_Surface& dst, const TriangleScan& scan,
+                            const RasterTriangle& triangle) {
   const KIV_BlitInfo& settings = src.map->info;
   const uint32_t mode = settings.flags & blit::kBlendFlags;
   const bool keyed = settings.flags & KIV_COPY_COLORKEY;
@@ -204,7 +194,6 @@ int KIV_RasterTriangleBlit(const KIV_Surface& src, KIV_Surface& dst, const Trian
       return to.pack(blit::combine(mode, blit::modulate(from.unpack(texel), tint), to.unpack(under)));
     });
   });
-  return 0;
 }
 
 bool hasWholeBytes(const KIV_Surface& surface) { return surface.format->bits_per_pixel >= 8; }
@@ -231,10 +220,6 @@ int KIV_RasterCopyTriangle(KIV_Surface* src, KIV_Surface* dst, const RasterTrian
   if (!src) return invalidParameter("src");
   if (!dst) return invalidParameter("dst");
   const TriangleScan scan = scanOf(triangle, *dst);
-  const KIV_Point anchor = triangle[2].texel;
-  if (!checkedMultiply<int32_t>(anchor.x, scan.area()) || !checkedMultiply<int32_t>(anchor.y, scan.area())) {
-    return fail("triangle area overflow");
-  }
   if (isEmpty(scan.box()) || isEmpty(boundsOf(*src))) return 0;
   if (!hasWholeBytes(*src) || !hasWholeBytes(*dst)) return unsupported();
 
@@ -243,8 +228,9 @@ int KIV_RasterCopyTriangle(KIV_Surface* src, KIV_Surface* dst, const RasterTrian
   if (!dst_access || !src_access) return failed();
   const bool blends = src->map->info.flags & blit::kBlendFlags;
   if (blends || src->format->format != dst->format->format || !isAllOf(triangle, blit::kNoModulation)) {
-    return KIV_RasterTriangleBlit(*src, *dst, scan, triangle);
+    KIV_RasterTriangleBlit(*src, *dst, scan, triangle);
+  } else {
+    copyDirectly(*src, *dst, scan, triangle);
   }
-  copyDirectly(*src, *dst, scan, triangle);
   return 0;
 }

@@ -49,8 +49,7 @@ class TriangleScan {
   }
 
   int64_t area() const { return area_; }
-  const KIV_Rect& box() const { return box_; }            // Empty when there is nothing to draw.
-  const Weights& firstWeights() const { return first_; }  // At the box's first pixel.
+  const KIV_Rect& box() const { return box_; }  // Empty when there is nothing to draw.
   const Weights& columnStep() const { return column_step_; }
 
   template <class Visit>
