@@ -48,12 +48,80 @@ KIV_VECTORIZED void mixSamples(uint8_t* destination, const uint8_t* source, size
   }
 }
 
+// The fast paths below take a volume of at most unity, where a scaled sample keeps its width. So every step stays in
+// the sample's width, and a vector holds as many samples as it can. `sign` is all ones for a source sample below zero,
+// none above; a scaled sample has the sign of its source, or is 0.
+
+// Clamping `to` first keeps the sum in range. Masks and unsigned sums vectorise in narrow lanes where std::clamp does
+// not.
+template <class Signed>
+Signed addSaturated(Signed to, Signed added, Signed sign) {
+  using Limits = std::numeric_limits<Signed>;
+  using Unsigned = std::make_unsigned_t<Signed>;
+  const auto low = static_cast<Signed>(static_cast<Unsigned>(Limits::min()) - static_cast<Unsigned>(added & sign));
+  const auto high = static_cast<Signed>(static_cast<Unsigned>(Limits::max()) - static_cast<Unsigned>(added & ~sign));
+  const Signed within = std::min(std::max(to, low), high);
+  return static_cast<Signed>(static_cast<Unsigned>(within) + static_cast<Unsigned>(added));
+}
+
+struct AtUnity {
+  template <class Signed>
+  Signed operator()(Signed sample, Signed /*sign*/) const {
+    return sample;
+  }
+};
+
+// sample * volume / KIV_MIX_MAXVOLUME truncated toward zero, for 0 < volume < KIV_MIX_MAXVOLUME: the high half of the
+// magnitude's product with a fraction below 1, given back its sign.
+template <class Signed>
+struct BelowUnity {
+  using Unsigned = std::make_unsigned_t<Signed>;
+  using Product = std::conditional_t<sizeof(Signed) == 4, uint64_t, uint32_t>;
+  static constexpr int kBits = std::numeric_limits<Unsigned>::digits;
+  static constexpr int kVolumeBits = std::countr_zero(unsigned{KIV_MIX_MAXVOLUME});
+  static_assert(std::has_single_bit(unsigned{KIV_MIX_MAXVOLUME}));
+
+  explicit BelowUnity(int volume) : fraction(static_cast<Unsigned>(volume << (kBits - kVolumeBits))) {}
+
+  Signed operator()(Signed sample, Signed sign) const {
+    const auto negative = static_cast<Unsigned>(sign);
+    const auto magnitude = static_cast<Unsigned>((static_cast<Unsigned>(sample) ^ negative) - negative);
+    const auto scaled = static_cast<Unsigned>(Product{magnitude} * fraction >> kBits);
+    return static_cast<Signed>((scaled ^ negative) - negative);
+  }
+
+  Unsigned fraction;  // In units of 2^-kBits.
+};
+
+// Unsigned samples are mixed as signed ones with the top bit flipped, which moves their centre to zero and their range
+// onto the signed one.
+template <class Sample, std::endian Order, class Scale>
+KIV_VECTORIZED void addScaled(uint8_t* destination, const uint8_t* source, size_t count, Scale scale) {
+  using Signed = std::make_signed_t<Sample>;
+  constexpr int kSignBit = std::numeric_limits<std::make_unsigned_t<Sample>>::digits - 1;
+  constexpr auto kFlip = static_cast<Sample>(std::is_signed_v<Sample> ? 0 : Sample{1} << kSignBit);
+  const auto load = [](const uint8_t* samples, size_t i) {
+    return static_cast<Signed>(inOrder<Sample, Order>(loadSample<Sample>(samples, i)) ^ kFlip);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const Signed added = load(source, i);
+    const auto sign = static_cast<Signed>(added >> kSignBit);
+    const Signed sum = addSaturated(load(destination, i), scale(added, sign), sign);
+    storeSample(destination, i, inOrder<Sample, Order>(static_cast<Sample>(static_cast<Sample>(sum) ^ kFlip)));
+  }
+}
+
 template <class Sample, std::endian Order = std::endian::little>
 void mix(uint8_t* destination, const uint8_t* source, size_t length, int volume) {
   const size_t count = length / sizeof(Sample);
   if constexpr (std::is_floating_point_v<Sample>) {
     mixSamples<Sample, Order>(destination, source, count, static_cast<float>(volume));
   } else {
+    using Signed = std::make_signed_t<Sample>;
+    if (volume == KIV_MIX_MAXVOLUME) return addScaled<Sample, Order>(destination, source, count, AtUnity{});
+    if (volume > 0 && volume < KIV_MIX_MAXVOLUME) {
+      return addScaled<Sample, Order>(destination, source, count, BelowUnity<Signed>(volume));
+    }
     if constexpr (sizeof(Sample) <= 2) {
       // Any sane volume keeps the product within 32 bits, which is several times faster.
       if (std::in_range<int16_t>(volume)) return mixSamples<Sample, Order>(destination, source, count, volume);
