@@ -48,46 +48,32 @@ KIV_VECTORIZED void mixSamples(uint8_t* destination, const uint8_t* source, size
   }
 }
 
-// The fast paths below take a volume of at most unity, where a scaled sample keeps its width. So every step stays in
-// the sample's width, and a vector holds as many samples as it can. `sign` is all ones for a source sample below zero,
-// none above; a scaled sample has the sign of its source, or is 0.
-
-// Clamping `to` first keeps the sum in range. Masks and unsigned sums vectorise in narrow lanes where std::clamp does
-// not.
-template <class Signed>
-Signed addSaturated(Signed to, Signed added, Signed sign) {
-  using Limits = std::numeric_limits<Signed>;
-  using Unsigned = std::make_unsigned_t<Signed>;
-  const auto low = static_cast<Signed>(static_cast<Unsigned>(Limits::min()) - static_cast<Unsigned>(added & sign));
-  const auto high = static_cast<Signed>(static_cast<Unsigned>(Limits::max()) - static_cast<Unsigned>(added & ~sign));
-  const Signed within = std::min(std::max(to, low), high);
-  return static_cast<Signed>(static_cast<Unsigned>(within) + static_cast<Unsigned>(added));
-}
+// The fast paths below take a volume of at most unity, where a scaled sample keeps its width, so that every step stays
+// in the sample's width and a vector holds as many samples as it can. They scale the magnitude of the source sample,
+// from 0 to 2^(bits - 1), and add it to the destination sample or take it away. Taking away is adding to the ones'
+// complement and complementing the sum, since x -> ~x turns the signed range and so its clamp upside down.
 
 struct AtUnity {
-  template <class Signed>
-  Signed operator()(Signed sample, Signed /*sign*/) const {
-    return sample;
+  template <class Unsigned>
+  Unsigned operator()(Unsigned magnitude) const {
+    return magnitude;
   }
 };
 
-// sample * volume / KIV_MIX_MAXVOLUME truncated toward zero, for 0 < volume < KIV_MIX_MAXVOLUME: the high half of the
-// magnitude's product with a fraction below 1, given back its sign.
-template <class Signed>
+// magnitude * volume / KIV_MIX_MAXVOLUME rounded down, for 0 < volume < KIV_MIX_MAXVOLUME: the high half of its product
+// with a fraction below 1.
+template <class Unsigned>
 struct BelowUnity {
-  using Unsigned = std::make_unsigned_t<Signed>;
-  using Product = std::conditional_t<sizeof(Signed) == 4, uint64_t, uint32_t>;
+  using Product = std::conditional_t<sizeof(Unsigned) == 4, uint64_t, uint32_t>;
   static constexpr int kBits = std::numeric_limits<Unsigned>::digits;
   static constexpr int kVolumeBits = std::countr_zero(unsigned{KIV_MIX_MAXVOLUME});
   static_assert(std::has_single_bit(unsigned{KIV_MIX_MAXVOLUME}));
 
-  explicit BelowUnity(int volume) : fraction(static_cast<Unsigned>(volume << (kBits - kVolumeBits))) {}
+  explicit BelowUnity(int volume)
+      : fraction(static_cast<Unsigned>(static_cast<Unsigned>(volume) << (kBits - kVolumeBits))) {}
 
-  Signed operator()(Signed sample, Signed sign) const {
-    const auto negative = static_cast<Unsigned>(sign);
-    const auto magnitude = static_cast<Unsigned>((static_cast<Unsigned>(sample) ^ negative) - negative);
-    const auto scaled = static_cast<Unsigned>(Product{magnitude} * fraction >> kBits);
-    return static_cast<Signed>((scaled ^ negative) - negative);
+  Unsigned operator()(Unsigned magnitude) const {
+    return static_cast<Unsigned>(Product{magnitude} * fraction >> kBits);
   }
 
   Unsigned fraction;  // In units of 2^-kBits.
@@ -98,16 +84,22 @@ struct BelowUnity {
 template <class Sample, std::endian Order, class Scale>
 KIV_VECTORIZED void addScaled(uint8_t* destination, const uint8_t* source, size_t count, Scale scale) {
   using Signed = std::make_signed_t<Sample>;
-  constexpr int kSignBit = std::numeric_limits<std::make_unsigned_t<Sample>>::digits - 1;
-  constexpr auto kFlip = static_cast<Sample>(std::is_signed_v<Sample> ? 0 : Sample{1} << kSignBit);
+  using Unsigned = std::make_unsigned_t<Sample>;
+  constexpr int kSignBit = std::numeric_limits<Unsigned>::digits - 1;
+  constexpr auto kFlip = static_cast<Unsigned>(std::is_signed_v<Sample> ? 0 : Unsigned{1} << kSignBit);
+  constexpr auto kTop = static_cast<Unsigned>(std::numeric_limits<Signed>::max());
   const auto load = [](const uint8_t* samples, size_t i) {
-    return static_cast<Signed>(inOrder<Sample, Order>(loadSample<Sample>(samples, i)) ^ kFlip);
+    return static_cast<Unsigned>(inOrder<Sample, Order>(loadSample<Sample>(samples, i)) ^ kFlip);
   };
   for (size_t i = 0; i < count; ++i) {
-    const Signed added = load(source, i);
-    const auto sign = static_cast<Signed>(added >> kSignBit);
-    const Signed sum = addSaturated(load(destination, i), scale(added, sign), sign);
-    storeSample(destination, i, inOrder<Sample, Order>(static_cast<Sample>(static_cast<Sample>(sum) ^ kFlip)));
+    const Unsigned added = load(source, i);
+    const auto complement = static_cast<Unsigned>(static_cast<Signed>(added) >> kSignBit);  // All ones below zero.
+    const Unsigned scaled = scale(static_cast<Unsigned>((added ^ complement) - complement));
+    // Clamps first, so that the sum stays in range. Where scaled is 2^(bits - 1), `highest` wraps to the true -1.
+    const auto to = static_cast<Signed>(load(destination, i) ^ complement);
+    const auto highest = static_cast<Signed>(kTop - scaled);
+    const auto sum = static_cast<Unsigned>(static_cast<Unsigned>(std::min(to, highest)) + scaled);
+    storeSample(destination, i, inOrder<Sample, Order>(static_cast<Sample>(sum ^ complement ^ kFlip)));
   }
 }
 
@@ -117,10 +109,10 @@ void mix(uint8_t* destination, const uint8_t* source, size_t length, int volume)
   if constexpr (std::is_floating_point_v<Sample>) {
     mixSamples<Sample, Order>(destination, source, count, static_cast<float>(volume));
   } else {
-    using Signed = std::make_signed_t<Sample>;
+    using Unsigned = std::make_unsigned_t<Sample>;
     if (volume == KIV_MIX_MAXVOLUME) return addScaled<Sample, Order>(destination, source, count, AtUnity{});
     if (volume > 0 && volume < KIV_MIX_MAXVOLUME) {
-      return addScaled<Sample, Order>(destination, source, count, BelowUnity<Signed>(volume));
+      return addScaled<Sample, Order>(destination, source, count, BelowUnity<Unsigned>(volume));
     }
     if constexpr (sizeof(Sample) <= 2) {
       // Any sane volume keeps the product within 32 bits, which is several times faster.
