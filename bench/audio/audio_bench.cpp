@@ -88,6 +88,6 @@ const bool kAdded =
                      .limit = 1.0,
                      .kiv = resampleWithStream,
                      .yardsticks = {{"soxr", resampleWithSoxr}}}) &&
-    kiv::bench::add({.name = "audio mix S16", .limit = 3.0, .kiv = mix, .yardsticks = {{"memcpy", copy}}});
+    kiv::bench::add({.name = "audio mix S16", .limit = 2.0, .kiv = mix, .yardsticks = {{"memcpy", copy}}});
 
 }  // namespace

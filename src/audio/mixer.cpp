@@ -48,12 +48,72 @@ KIV_VECTORIZED void mixSamples(uint8_t* destination, const uint8_t* source, size
   }
 }
 
+// The fast paths below take a volume of at most unity, where a scaled sample keeps its width, so that every step stays
+// in the sample's width and a vector holds as many samples as it can. They scale the magnitude of the source sample,
+// from 0 to 2^(bits - 1), and add it to the destination sample or take it away. Taking away is adding to the ones'
+// complement and complementing the sum, since x -> ~x turns the signed range and so its clamp upside down.
+
+struct AtUnity {
+  template <class Unsigned>
+  Unsigned operator()(Unsigned magnitude) const {
+    return magnitude;
+  }
+};
+
+// magnitude * volume / KIV_MIX_MAXVOLUME rounded down, for 0 < volume < KIV_MIX_MAXVOLUME: the high half of its product
+// with a fraction below 1.
+template <class Unsigned>
+struct BelowUnity {
+  using Product = std::conditional_t<sizeof(Unsigned) == 4, uint64_t, uint32_t>;
+  static constexpr int kBits = std::numeric_limits<Unsigned>::digits;
+  static constexpr int kVolumeBits = std::countr_zero(unsigned{KIV_MIX_MAXVOLUME});
+  static_assert(std::has_single_bit(unsigned{KIV_MIX_MAXVOLUME}));
+
+  explicit BelowUnity(int volume)
+      : fraction(static_cast<Unsigned>(static_cast<Unsigned>(volume) << (kBits - kVolumeBits))) {}
+
+  Unsigned operator()(Unsigned magnitude) const {
+    return static_cast<Unsigned>(Product{magnitude} * fraction >> kBits);
+  }
+
+  Unsigned fraction;  // In units of 2^-kBits.
+};
+
+// Unsigned samples are mixed as signed ones with the top bit flipped, which moves their centre to zero and their range
+// onto the signed one.
+template <class Sample, std::endian Order, class Scale>
+KIV_VECTORIZED void addScaled(uint8_t* destination, const uint8_t* source, size_t count, Scale scale) {
+  using Signed = std::make_signed_t<Sample>;
+  using Unsigned = std::make_unsigned_t<Sample>;
+  constexpr int kSignBit = std::numeric_limits<Unsigned>::digits - 1;
+  constexpr auto kFlip = static_cast<Unsigned>(std::is_signed_v<Sample> ? 0 : Unsigned{1} << kSignBit);
+  constexpr auto kTop = static_cast<Unsigned>(std::numeric_limits<Signed>::max());
+  const auto load = [](const uint8_t* samples, size_t i) {
+    return static_cast<Unsigned>(inOrder<Sample, Order>(loadSample<Sample>(samples, i)) ^ kFlip);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const Unsigned added = load(source, i);
+    const auto complement = static_cast<Unsigned>(static_cast<Signed>(added) >> kSignBit);  // All ones below zero.
+    const Unsigned scaled = scale(static_cast<Unsigned>((added ^ complement) - complement));
+    // Clamps first, so that the sum stays in range. Where scaled is 2^(bits - 1), `highest` wraps to the true -1.
+    const auto to = static_cast<Signed>(load(destination, i) ^ complement);
+    const auto highest = static_cast<Signed>(kTop - scaled);
+    const auto sum = static_cast<Unsigned>(static_cast<Unsigned>(std::min(to, highest)) + scaled);
+    storeSample(destination, i, inOrder<Sample, Order>(static_cast<Sample>(sum ^ complement ^ kFlip)));
+  }
+}
+
 template <class Sample, std::endian Order = std::endian::little>
 void mix(uint8_t* destination, const uint8_t* source, size_t length, int volume) {
   const size_t count = length / sizeof(Sample);
   if constexpr (std::is_floating_point_v<Sample>) {
     mixSamples<Sample, Order>(destination, source, count, static_cast<float>(volume));
   } else {
+    using Unsigned = std::make_unsigned_t<Sample>;
+    if (volume == KIV_MIX_MAXVOLUME) return addScaled<Sample, Order>(destination, source, count, AtUnity{});
+    if (volume > 0 && volume < KIV_MIX_MAXVOLUME) {
+      return addScaled<Sample, Order>(destination, source, count, BelowUnity<Unsigned>(volume));
+    }
     if constexpr (sizeof(Sample) <= 2) {
       // Any sane volume keeps the product within 32 bits, which is several times faster.
       if (std::in_range<int16_t>(volume)) return mixSamples<Sample, Order>(destination, source, count, volume);

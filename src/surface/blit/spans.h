@@ -81,15 +81,27 @@ void inPieces(int total, int longest, Action action) {
   }
 }
 
+// Rows of a few cache lines, as of a sprite on a large frame, are too short for the processor to see a stream in them
+// and fetch it ahead, so such a block asks for its rows itself, a few ahead of drawing them.
+constexpr ptrdiff_t kShortRow = 16 * kCacheLine;
+constexpr int kRowsAhead = 4;
+
+inline void prefetchRow(const uint8_t* row, ptrdiff_t bytes) {
+  for (ptrdiff_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(row + at, 1);
+  __builtin_prefetch(row + bytes - 1, 1);  // The line that a row off the lines' grid ends in.
+}
+
 // Draws an unscaled block in spans of at most `longest` pixels. Where a surface is drawn onto itself, the result is
 // that of going pixel by pixel from the top left.
 template <class Draw>
 void forEachSpan(const KIV_BlitInfo& info, Draw draw, int longest = kSpanLength) {
   const ptrdiff_t from_bytes = info.src_format->bytes_per_pixel;
   const ptrdiff_t to_bytes = info.dst_format->bytes_per_pixel;
+  const bool short_rows = info.dst_w * to_bytes <= kShortRow;
   for (int y = 0; y < info.dst_h; ++y) {
     const uint8_t* from = info.srcRow(y);
     uint8_t* to = info.dstRow(y);
+    if (short_rows && y + kRowsAhead < info.dst_h) prefetchRow(info.dstRow(y + kRowsAhead), info.dst_w * to_bytes);
     const bool shared = overlap(from, info.dst_w * from_bytes, to, info.dst_w * to_bytes);
     int length = longest;
     if (shared) length = to <= from && to_bytes <= from_bytes ? kSpanLength : 1;
