@@ -81,6 +81,24 @@ TEST(Blits, WithinOneSurface) {
   EXPECT_EQ(shifted({0, 0, 2, 3}, {1, 0}, true), (Pixels{1, 1, 1, 4, 4, 4, 7, 7, 7}));
 }
 
+TEST(Blits, LeaveThePaletteOfDirectColorsAside) {
+  const LeakCheck leaks;
+  const SurfacePtr ten_bits = surfaceOf(KIV_PIXELFORMAT_ARGB2101010, {0xFFF00000, 0xC00FFC00});
+  const SurfacePtr bytes = makeSurface(2, 1, KIV_PIXELFORMAT_ARGB8888);
+  KIV_SetSurfaceBlendMode(ten_bits.get(), KIV_BLENDMODE_NONE);
+  const PalettePtr palette(KIV_AllocPalette(4));
+  // Formats of one code are shared, so the palette is taken away again before anything is checked.
+  const auto drawn_with_palette_on = [&](const SurfacePtr& holder) {
+    KIV_FillRect(bytes.get(), nullptr, 0x12345678);
+    KIV_SetSurfacePalette(holder.get(), palette.get());
+    const int result = blitAll(ten_bits, bytes);
+    KIV_SetSurfacePalette(holder.get(), nullptr);
+    return result == 0 ? pixelsOf(bytes) : Pixels{};
+  };
+  EXPECT_EQ(drawn_with_palette_on(ten_bits), (Pixels{0xFFFF0000, 0xFF00FF00}));
+  EXPECT_EQ(drawn_with_palette_on(bytes), (Pixels{0xFFFF0000, 0xFF00FF00}));
+}
+
 TEST(Binding, FollowsBothPalettes) {
   const SurfacePtr src = surfaceOf(KIV_PIXELFORMAT_INDEX8, {0});
   const SurfacePtr dst = makeSurface(1, 1, KIV_PIXELFORMAT_INDEX8);

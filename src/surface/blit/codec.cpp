@@ -52,7 +52,7 @@ Codec::Codec(const KIV_PixelFormat& format) : format_(format) {
 
 void Codec::decode(const uint8_t* from, uint8_t* argb, int count) const {
   const int bytes = format_.bytes_per_pixel;
-  if (format_.palette) return decodeIndexes(*format_.palette, from, argb, count);
+  if (isIndexed(format_.format)) return decodeIndexes(*format_.palette, from, argb, count);
   if (hasByteChannels(format_)) return to_argb_(from, argb, count);
   if (hasNarrowPixels(format_)) return (bytes == 1 ? decodeNarrow<1> : decodeNarrow<2>)(format_, from, argb, count);
   for (ptrdiff_t i = 0; i < count; ++i) {
@@ -62,7 +62,7 @@ void Codec::decode(const uint8_t* from, uint8_t* argb, int count) const {
 
 void Codec::encode(const uint8_t* argb, uint8_t* to, int count) const {
   const int bytes = format_.bytes_per_pixel;
-  if (format_.palette) return encodeNearest(*format_.palette, argb, to, count);
+  if (isIndexed(format_.format)) return encodeNearest(*format_.palette, argb, to, count);
   if (hasByteChannels(format_)) return from_argb_(argb, to, count);
   if (hasNarrowPixels(format_)) return (bytes == 1 ? encodeNarrow<1> : encodeNarrow<2>)(format_, argb, to, count);
   for (ptrdiff_t i = 0; i < count; ++i) {

@@ -9,8 +9,8 @@
 
 namespace kiv::blit {
 
-// For a format of 1 to 4 bytes. Does to rows what unpackPixel() and packPixel() do, or for a palette of 8 bits what
-// decodeIndexes() and KIV_MapRGBA() do.
+// For a format of 1 to 4 bytes. Does to rows what unpackPixel() and packPixel() do, or for indexes of 8 bits what
+// decodeIndexes() and KIV_MapRGBA() do. Any other format may carry a palette too, and its pixels do not go through it.
 class Codec {
  public:
   explicit Codec(const KIV_PixelFormat& format);
