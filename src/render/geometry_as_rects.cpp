@@ -149,10 +149,14 @@ class RectFinder {
     return result;
   }
 
+  // With a texture, its one texel is taken to be white, and the texture's blend mode holds.
   int fill(const KIV_FRect& area, KIV_Color color) const {
+    const KIV_BlendMode mode = texture_ ? texture_->blend_mode : renderer_->draw_blend_mode;
     const KIV_Color draw_color = std::exchange(renderer_->draw_color, color);
+    const KIV_BlendMode blend_mode = std::exchange(renderer_->draw_blend_mode, mode);
     const int result = KIV_RenderFillRectF(renderer_, &area);
     renderer_->draw_color = draw_color;
+    renderer_->draw_blend_mode = blend_mode;
     return result;
   }
 

@@ -122,7 +122,10 @@ TEST(Geometry, RectanglesLeaveNoStateBehind) {
   EXPECT_EQ(canvas.art(), (Art{"93", "33"}));
 }
 
-TEST(Geometry, RectanglesAreFilledInTheDrawBlendMode) {
+// Without a texture in the draw blend mode; with one whose coordinates meet in one texel, taken to be white, in the
+// texture's blend mode.
+TEST(Geometry, RectanglesAreFilledInTheirBlendMode) {
+  const KIV_Color color = {200, 100, 50, 128};
   const auto drawn = [](KIV_BlendMode mode, auto paint) {
     const Canvas canvas(2, 2);
     canvas.renderer->batching = true;
@@ -130,19 +133,28 @@ TEST(Geometry, RectanglesAreFilledInTheDrawBlendMode) {
     KIV_RenderClear(canvas);
     KIV_SetRenderDrawBlendMode(canvas, mode);
     paint(canvas);
+    EXPECT_THAT(canvas.queued(), testing::Contains(Kind::kFillRects));
     return canvas.pixels();
   };
   for (const KIV_BlendMode mode :
        {KIV_BLENDMODE_NONE, KIV_BLENDMODE_BLEND, KIV_BLENDMODE_ADD, KIV_BLENDMODE_MOD, KIV_BLENDMODE_MUL}) {
-    const Pixels pair = drawn(mode, [](const Canvas& canvas) {
-      EXPECT_EQ(draw(canvas, nullptr, square({200, 100, 50, 128}), kTwoTriangles), 0);
-      EXPECT_THAT(canvas.queued(), testing::Contains(Kind::kFillRects));
-    });
-    const Pixels filled = drawn(mode, [](const Canvas& canvas) {
-      KIV_SetRenderDrawColor(canvas, 200, 100, 50, 128);
+    const Pixels filled = drawn(mode, [&](const Canvas& canvas) {
+      KIV_SetRenderDrawColor(canvas, color.r, color.g, color.b, color.a);
       KIV_RenderFillRect(canvas, nullptr);
     });
+    const Pixels pair =
+        drawn(mode, [&](const Canvas& canvas) { EXPECT_EQ(draw(canvas, nullptr, square(color), kTwoTriangles), 0); });
     EXPECT_EQ(pair, filled) << mode;
+
+    const KIV_BlendMode other = mode == KIV_BLENDMODE_NONE ? KIV_BLENDMODE_ADD : KIV_BLENDMODE_NONE;
+    const Pixels one_texel = drawn(other, [&](const Canvas& canvas) {
+      KIV_Texture* white = canvas.texture(2, Pixels(4, 0xFFFFFFFF));
+      KIV_SetTextureBlendMode(white, mode);
+      Vertices vertices = square(color);
+      for (KIV_Vertex& vertex : vertices) vertex.tex_coord = {0.75f, 0.25f};
+      EXPECT_EQ(draw(canvas, white, vertices, kTwoTriangles), 0);
+    });
+    EXPECT_EQ(one_texel, filled) << mode;
   }
 }
 
