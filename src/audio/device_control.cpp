@@ -7,7 +7,7 @@ using kiv::audio::findDevice;
 KIV_AudioDevice* kiv::audio::findDevice(KIV_AudioDeviceID id) {
   KIV_AudioDevice* device =
       id >= 1 && id <= KIV_AudioOpenDevices.size() ? KIV_AudioOpenDevices[id - 1].load() : nullptr;
-  if (!device) return fail("Invalid audio device ID");
+  if (!device || device->shutdown) return invalidDevice();  // A closed device may still be leaving.
   return device;
 }
 

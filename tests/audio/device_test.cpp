@@ -1,5 +1,7 @@
 #include <pthread.h>
 
+#include <filesystem>
+#include <fstream>
 #include <semaphore>
 #include <tuple>
 
@@ -26,6 +28,16 @@ int openAsFloatMono(KIV_AudioDevice* device, const char*) {
   device->spec.channels = 1;
   device->spec.samples = 40;
   return 0;
+}
+
+// A detached thread frees its handle before it ends.
+bool hasThreadNamed(std::string_view name) {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::string comm;
+    if (std::getline(std::ifstream(task.path() / "comm"), comm) && comm == name) return true;
+  }
+  return false;
 }
 
 TEST_F(AudioDevice, FillsInDefaults) {
@@ -218,6 +230,60 @@ TEST_F(AudioDevice, CloseLetsTheDriverWakeTheThreadFirst) {
   waiting.acquire();
   KIV_AudioQuit();
   EXPECT_THAT(steps, ElementsAre("init", "wake", "deinit", "close", "stop"));
+}
+
+// Device 2 fails on its first buffer, and a watcher, on its thread, closes it. Its thread then waits in ThreadDeinit
+// until device 3 is closed, so that the stop of audio meets it on its way out.
+TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
+  static std::vector<std::string> steps;
+  static std::binary_semaphore leave(0);
+  static uint8_t buffer[256];
+  start({.OpenDevice = [](KIV_AudioDevice* device, const char*) { return device->driver_data = buffer, 0; },
+         .ThreadDeinit =
+             [](KIV_AudioDevice* device) {
+               if (device->id == 2) leave.acquire();
+             },
+         .PlayDevice = KIV_AudioOpenedDeviceLost,
+         .GetDeviceBuf = [](KIV_AudioDevice* device) { return device->id == 2 ? buffer : nullptr; },
+         .CloseDevice =
+             [](KIV_AudioDevice* device) {
+               steps.push_back("close " + std::to_string(device->id));
+               if (device->id == 3) leave.release();
+             },
+         .Deinitialize = [] { steps.emplace_back("stop"); }});
+  static std::atomic<bool> watched = false;
+  const KIV_EventFilter close_it = [](void*, KIV_Event* event) {
+    if (event->type != KIV_AUDIODEVICEREMOVED) return 0;
+    KIV_CloseAudioDevice(event->audio_device.which);
+    steps.emplace_back(KIV_GetAudioDeviceStatus(event->audio_device.which) == KIV_AUDIO_STOPPED ? KIV_GetError() : "");
+    KIV_CloseAudioDevice(event->audio_device.which);
+    watched = true;
+    return 0;
+  };
+  KIV_AddEventWatch(close_it, nullptr);
+  ASSERT_EQ(open(), 2u);
+  ASSERT_EQ(open(), 3u);
+  ASSERT_TRUE(waitUntil([] { return watched.load(); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  EXPECT_EQ(KIV_GetAudioDeviceStatus(3), KIV_AUDIO_PAUSED);
+
+  KIV_AudioQuit();
+  KIV_AudioQuit();
+  EXPECT_THAT(steps, ElementsAre(kBadId, "close 3", "close 2", "stop"));
+  KIV_DelEventWatch(close_it, nullptr);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2"); }));
+}
+
+TEST_F(AudioDevice, TheCallbackMayCloseItsOwnDevice) {
+  start();
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) { KIV_CloseAudioDevice(2); };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  ASSERT_TRUE(hasThreadNamed("KIVAudioP2"));
+  KIV_PauseAudioDevice(2, 0);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2"); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  EXPECT_EQ(open(nullptr, false, spec), 2u);
 }
 
 TEST_F(AudioDevice, OpenFailsCleanlyWithoutMemory) {
