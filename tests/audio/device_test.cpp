@@ -232,18 +232,22 @@ TEST_F(AudioDevice, CloseLetsTheDriverWakeTheThreadFirst) {
   EXPECT_THAT(steps, ElementsAre("init", "wake", "deinit", "close", "stop"));
 }
 
-// Device 2 fails on its first buffer, and a watcher, on its thread, closes it. Its thread then waits in ThreadDeinit
-// until device 3 is closed, so that the stop of audio meets it on its way out.
+// Device 2 fails on its first buffer while the test holds its lock, and a watcher, on its thread, closes it. Its thread
+// then waits in ThreadDeinit until device 3 is closed, so that the stop of audio meets it on its way out.
 TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
   static std::vector<std::string> steps;
-  static std::binary_semaphore leave(0);
+  static std::binary_semaphore held(0), leave(0);
   static uint8_t buffer[256];
   start({.OpenDevice = [](KIV_AudioDevice* device, const char*) { return device->driver_data = buffer, 0; },
          .ThreadDeinit =
              [](KIV_AudioDevice* device) {
                if (device->id == 2) leave.acquire();
              },
-         .PlayDevice = KIV_AudioOpenedDeviceLost,
+         .PlayDevice =
+             [](KIV_AudioDevice* device) {
+               held.acquire();
+               KIV_AudioOpenedDeviceLost(device);
+             },
          .GetDeviceBuf = [](KIV_AudioDevice* device) { return device->id == 2 ? buffer : nullptr; },
          .CloseDevice =
              [](KIV_AudioDevice* device) {
@@ -263,9 +267,12 @@ TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
   KIV_AddEventWatch(close_it, nullptr);
   ASSERT_EQ(open(), 2u);
   ASSERT_EQ(open(), 3u);
+  KIV_LockAudioDevice(2);
+  held.release();
   ASSERT_TRUE(waitUntil([] { return watched.load(); }));
   EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
   EXPECT_EQ(KIV_GetAudioDeviceStatus(3), KIV_AUDIO_PAUSED);
+  KIV_UnlockAudioDevice(2);  // Still reaches the lock, which the thread takes before it frees the device.
 
   KIV_AudioQuit();
   KIV_AudioQuit();
