@@ -100,8 +100,7 @@ int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, 
 
   device.work_buffer = allocate<uint8_t>(std::max(device.spec.size, device.callback_spec.size));
   if (!device.work_buffer) return outOfMemory();
-  if (takeSlot(device, lowest_id) < 0) return failed();
-  return driver.impl.ProvidesOwnCallbackThread ? 0 : startDeviceThread(device);
+  return takeSlot(device, lowest_id);
 }
 
 KIV_AudioDevice* makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained) {
@@ -134,8 +133,10 @@ KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSp
   Target target{name};
   KIV_AudioDevice* device = makeDevice(target, iscapture, desired, obtained);
   if (!device) return 0;
-  if (bringUp(*device, target.name, obtained, allowed_changes, lowest_id) == 0) return device->id;
-
+  if (bringUp(*device, target.name, obtained, allowed_changes, lowest_id) == 0) {
+    const KIV_AudioDeviceID id = device->id;  // Once it runs, the thread may close the device and free it.
+    if (driver.impl.ProvidesOwnCallbackThread || startDeviceThread(*device) == 0) return id;
+  }
   const KeepError reason;
   closeDevice(device);
   return 0;

@@ -139,11 +139,12 @@ int startDeviceThread(KIV_AudioDevice& device) {
   char name[32];
   std::snprintf(name, sizeof(name), "KIVAudio%c%u", device.iscapture ? 'C' : 'P', device.id);
   Startup startup{device, started.get()};
+  KIV_Thread* thread = nullptr;
   {
     const ScopedLock lock(driver.list_lock);  // A close on the device thread takes the handle under it.
-    device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
+    thread = device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
   }
-  if (!device.thread) return fail("Couldn't create audio thread");
+  if (!thread) return fail("Couldn't create audio thread");
   KIV_SemWait(started.get());
   return 0;
 }
