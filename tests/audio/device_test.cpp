@@ -1,7 +1,5 @@
 #include <pthread.h>
 
-#include <filesystem>
-#include <fstream>
 #include <semaphore>
 #include <tuple>
 
@@ -28,16 +26,6 @@ int openAsFloatMono(KIV_AudioDevice* device, const char*) {
   device->spec.channels = 1;
   device->spec.samples = 40;
   return 0;
-}
-
-// A detached thread frees its handle before it ends.
-bool hasThreadNamed(std::string_view name) {
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    std::string comm;
-    if (std::getline(std::ifstream(task.path() / "comm"), comm) && comm == name) return true;
-  }
-  return false;
 }
 
 TEST_F(AudioDevice, FillsInDefaults) {
@@ -279,6 +267,16 @@ TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
   EXPECT_THAT(steps, ElementsAre(kBadId, "close 3", "close 2", "stop"));
   KIV_DelEventWatch(close_it, nullptr);
   EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2"); }));
+}
+
+TEST_F(AudioDevice, AWatcherMayCloseACaptureDeviceThatFailedOnItsThread) {
+  start({.CaptureFromDevice = [](KIV_AudioDevice*, void*, int) { return 0; }});
+  KIV_AddEventWatch(closeRemovedDevice, nullptr);
+  ASSERT_EQ(open(nullptr, true), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioC2"); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
 
 TEST_F(AudioDevice, TheCallbackMayCloseItsOwnDevice) {
