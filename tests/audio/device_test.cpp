@@ -243,7 +243,9 @@ TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
                if (device->id == 3) leave.release();
              },
          .Deinitialize = [] { steps.emplace_back("stop"); }});
-  static std::atomic<bool> watched = false;
+  static std::atomic<bool> watched;
+  watched = false;
+  steps.clear();
   const KIV_EventFilter close_it = [](void*, KIV_Event* event) {
     if (event->type != KIV_AUDIODEVICEREMOVED) return 0;
     KIV_CloseAudioDevice(event->audio_device.which);
