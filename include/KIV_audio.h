@@ -135,7 +135,10 @@ KIV_API const char* KIV_GetAudioDriver(int index);
  */
 KIV_API int KIV_AudioInit(const char* driver_name);
 
-/** Closes every device and stops the driver. Does nothing when audio is stopped. */
+/**
+ * Closes every device and stops the driver, once devices that were closed on their own threads have ended. Does
+ * nothing when audio is stopped. Not for a device's own thread.
+ */
 KIV_API void KIV_AudioQuit(void);
 
 /** Returns the name of the running driver, a constant text, or NULL when audio is stopped. Any thread may call it. */
@@ -174,8 +177,10 @@ KIV_API KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture,
                                               KIV_AudioSpec* obtained, int allowed_changes);
 
 /**
- * Closes a device and waits for its thread to end. Queued audio is dropped. The caller must not hold the device's lock
- * nor be its thread, on which event watchers run when the device fails.
+ * Closes a device; its ID is invalid from then on, and queued audio is dropped. This waits for the device's thread to
+ * end, unless it runs on that thread: from the callback, or from an event watcher, which runs there when the device
+ * fails, the thread ends and frees the device once the callback or the watcher returns. Another thread that closes it
+ * must not hold the device's lock.
  */
 KIV_API void KIV_CloseAudioDevice(KIV_AudioDeviceID id);
 

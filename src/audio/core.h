@@ -29,6 +29,7 @@ struct KIV_AudioDriver {
 
   // Guards what follows. No other lock is taken and no event is pushed under it, since a watcher may close a device.
   kiv::Mutex list_lock;
+  pthread_cond_t slot_freed = PTHREAD_COND_INITIALIZER;
   bool lists_are_live = false;
   DeviceList outputs;
   DeviceList captures;
@@ -36,7 +37,8 @@ struct KIV_AudioDriver {
   DeviceList& list(bool iscapture) { return iscapture ? captures : outputs; }
 };
 
-// By ID - 1. A slot changes only under the driver's list lock, but is also read without it.
+// By ID - 1. A slot changes only under the driver's list lock, but is also read without it. A device keeps its slot
+// until it is freed, also after it was closed on its own thread.
 inline constinit std::array<std::atomic<KIV_AudioDevice*>, 16> KIV_AudioOpenDevices{};
 
 namespace kiv::audio {
@@ -50,6 +52,7 @@ constexpr const char* defaultDeviceName(bool iscapture) {
 }
 
 inline Failure notInitialized() { return fail("Audio subsystem is not initialized"); }
+inline Failure invalidDevice() { return fail("Invalid audio device ID"); }
 
 // KIV_AudioInit over any table; null or empty `names` choose automatically.
 int start(std::span<const KIV_AudioBootstrap> table, const char* names);
@@ -68,9 +71,20 @@ uint16_t roundedToPowerOfTwo(uint16_t samples);
 // Returns an ID of at least `lowest_id`, or 0 with the error text set.
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
                              int allowed_changes, KIV_AudioDeviceID lowest_id);
-void closeDevice(KIV_AudioDevice* device);  // Ignores null.
+// Null for an empty slot or a device that is being closed already; otherwise the caller closes the device.
+KIV_AudioDevice* claimForClose(KIV_AudioDeviceID id);
+// Closes a claimed device, or one that no other thread can reach. On the device's own thread, which may be running the
+// application's code, that thread finishes the close as it leaves its loop; elsewhere the device is freed on return.
+void closeDevice(KIV_AudioDevice* device);
+// The rest of a close, once the device thread has left its loop or when there is none.
+void finishClose(KIV_AudioDevice* device);
+// Returns once every slot is free, which after closing them all means that the devices closed on their own threads
+// are gone.
+void awaitFreeSlots();
 
-// Null, with the error text set, when no device has this ID.
+inline bool isOnDeviceThread(const KIV_AudioDevice& device) { return device.thread_id == KIV_ThreadID(); }
+
+// Null, with the error text set, when no open device has this ID.
 KIV_AudioDevice* findDevice(KIV_AudioDeviceID id);
 
 // These two return 0, or -1 with the error text set.

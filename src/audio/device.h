@@ -28,8 +28,9 @@ struct KIV_AudioDevice {
 
   // Held around the callback. Null when the driver has its own LockDevice.
   kiv::Owned<kiv::audio::MixerLock> mixer_lock;
-  KIV_Thread* thread = nullptr;
+  KIV_Thread* thread = nullptr;                  // Set under the driver's list lock.
   std::atomic<KIV_ThreadIDValue> thread_id = 0;  // Non-zero while the device thread runs.
+  bool closed_on_own_thread = false;             // Then that thread finishes the close; only it uses this.
 
   kiv::DataQueuePtr buffer_queue;  // Only when the application gave no callback.
   void* driver_data = nullptr;     // Once set, the driver is told of the close, even if its open failed.

@@ -4,10 +4,18 @@
 using kiv::audio::driver;
 using kiv::audio::findDevice;
 
+namespace {
+
+// Also a device that is being closed.
+KIV_AudioDevice* deviceInSlot(KIV_AudioDeviceID id) {
+  return id >= 1 && id <= KIV_AudioOpenDevices.size() ? KIV_AudioOpenDevices[id - 1].load() : nullptr;
+}
+
+}  // namespace
+
 KIV_AudioDevice* kiv::audio::findDevice(KIV_AudioDeviceID id) {
-  KIV_AudioDevice* device =
-      id >= 1 && id <= KIV_AudioOpenDevices.size() ? KIV_AudioOpenDevices[id - 1].load() : nullptr;
-  if (!device) return fail("Invalid audio device ID");
+  KIV_AudioDevice* device = deviceInSlot(id);
+  if (!device || device->shutdown) return invalidDevice();  // A closed device may still be leaving.
   return device;
 }
 
@@ -28,6 +36,8 @@ void KIV_LockAudioDevice(KIV_AudioDeviceID id) {
   if (KIV_AudioDevice* device = findDevice(id)) driver.impl.LockDevice(device);
 }
 
+// A device that was closed on its own thread waits there for this before it is freed.
 void KIV_UnlockAudioDevice(KIV_AudioDeviceID id) {
-  if (KIV_AudioDevice* device = findDevice(id)) driver.impl.UnlockDevice(device);
+  if (KIV_AudioDevice* device = deviceInSlot(id)) return driver.impl.UnlockDevice(device);
+  kiv::audio::invalidDevice();
 }

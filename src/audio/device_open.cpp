@@ -1,6 +1,7 @@
 // Opens and closes devices.
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "KIV_stdlib.h"
 #include "audio/core.h"
@@ -83,8 +84,10 @@ int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
 }
 
 void giveUpSlot(const KIV_AudioDevice& device) {
+  if (device.id == 0) return;
   const ScopedLock lock(driver.list_lock);
-  if (device.id != 0) KIV_AudioOpenDevices[device.id - 1] = nullptr;
+  KIV_AudioOpenDevices[device.id - 1] = nullptr;
+  pthread_cond_broadcast(&driver.slot_freed);
 }
 
 int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, int allowed_changes,
@@ -97,8 +100,7 @@ int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, 
 
   device.work_buffer = allocate<uint8_t>(std::max(device.spec.size, device.callback_spec.size));
   if (!device.work_buffer) return outOfMemory();
-  if (takeSlot(device, lowest_id) < 0) return failed();
-  return driver.impl.ProvidesOwnCallbackThread ? 0 : startDeviceThread(device);
+  return takeSlot(device, lowest_id);
 }
 
 KIV_AudioDevice* makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained) {
@@ -118,6 +120,12 @@ KIV_AudioDevice* makeDevice(Target& target, bool iscapture, const KIV_AudioSpec*
   return device.release();
 }
 
+// Wakes the device thread and waits for whoever holds the device's lock.
+void letGo(KIV_AudioDevice& device) {
+  if (device.driver_data) driver.impl.BeginCloseDevice(&device);
+  const DeviceLock wait_for_holder(&device);
+}
+
 }  // namespace
 
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
@@ -125,11 +133,20 @@ KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSp
   Target target{name};
   KIV_AudioDevice* device = makeDevice(target, iscapture, desired, obtained);
   if (!device) return 0;
-  if (bringUp(*device, target.name, obtained, allowed_changes, lowest_id) == 0) return device->id;
-
+  if (bringUp(*device, target.name, obtained, allowed_changes, lowest_id) == 0) {
+    const KIV_AudioDeviceID id = device->id;  // Once it runs, the thread may close the device and free it.
+    if (driver.impl.ProvidesOwnCallbackThread || startDeviceThread(*device) == 0) return id;
+  }
   const KeepError reason;
   closeDevice(device);
   return 0;
+}
+
+KIV_AudioDevice* claimForClose(KIV_AudioDeviceID id) {
+  if (id < 1 || id > KIV_AudioOpenDevices.size()) return nullptr;
+  const ScopedLock lock(driver.list_lock);  // Keeps a device that was closed on its own thread from being freed.
+  KIV_AudioDevice* device = KIV_AudioOpenDevices[id - 1];
+  return device && !device->shutdown.exchange(true) ? device : nullptr;
 }
 
 void closeDevice(KIV_AudioDevice* device) {
@@ -137,13 +154,33 @@ void closeDevice(KIV_AudioDevice* device) {
   device->paused = true;
   device->shutdown = true;
   device->enabled = false;
-  if (device->driver_data) driver.impl.BeginCloseDevice(device);
-  { const DeviceLock wait_for_holder(device); }
+  if (isOnDeviceThread(*device)) {
+    device->closed_on_own_thread = true;  // It may be running the application's code, so it finishes as it leaves.
+    KIV_Thread* self = nullptr;
+    {
+      const ScopedLock lock(driver.list_lock);
+      self = std::exchange(device->thread, nullptr);
+    }
+    return KIV_DetachThread(self);
+  }
+  letGo(*device);
+  KIV_WaitThread(device->thread, nullptr);
+  finishClose(device);
+}
 
-  if (device->thread) KIV_WaitThread(device->thread, nullptr);
-  giveUpSlot(*device);
+void finishClose(KIV_AudioDevice* device) {
+  if (device->closed_on_own_thread) letGo(*device);
   if (device->driver_data) driver.impl.CloseDevice(device);
+  device->stream.reset();  // It may use the rate library, which the stop of audio unloads once the slots are free.
+  giveUpSlot(*device);
   destroy(device);
+}
+
+void awaitFreeSlots() {
+  const ScopedLock lock(driver.list_lock);
+  while (std::ranges::any_of(KIV_AudioOpenDevices, [](const KIV_AudioDevice* device) { return device != nullptr; })) {
+    pthread_cond_wait(&driver.slot_freed, driver.list_lock.native());
+  }
 }
 
 }  // namespace kiv::audio
@@ -155,4 +192,7 @@ KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture, const K
                                 kiv::audio::kLegacyDevice + 1);
 }
 
-void KIV_CloseAudioDevice(KIV_AudioDeviceID id) { kiv::audio::closeDevice(kiv::audio::findDevice(id)); }
+void KIV_CloseAudioDevice(KIV_AudioDeviceID id) {
+  if (KIV_AudioDevice* device = kiv::audio::claimForClose(id)) return kiv::audio::closeDevice(device);
+  kiv::audio::invalidDevice();
+}

@@ -126,6 +126,7 @@ int runDeviceThread(void* data) {
 
   driver.impl.ThreadDeinit(&device);
   device.thread_id = 0;  // The system may give the ID to another thread.
+  if (device.closed_on_own_thread) finishClose(&device);
   return 0;
 }
 
@@ -138,8 +139,12 @@ int startDeviceThread(KIV_AudioDevice& device) {
   char name[32];
   std::snprintf(name, sizeof(name), "KIVAudio%c%u", device.iscapture ? 'C' : 'P', device.id);
   Startup startup{device, started.get()};
-  device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
-  if (!device.thread) return fail("Couldn't create audio thread");
+  KIV_Thread* thread = nullptr;
+  {
+    const ScopedLock lock(driver.list_lock);  // A close on the device thread takes the handle under it.
+    thread = device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
+  }
+  if (!thread) return fail("Couldn't create audio thread");
   KIV_SemWait(started.get());
   return 0;
 }

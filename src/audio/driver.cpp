@@ -21,14 +21,12 @@ constexpr KIV_AudioBootstrap KIV_AudioDriverTable[] = {
 };
 
 // The device thread holds the mixer lock already whenever it runs the application's code.
-bool isOwnThread(const KIV_AudioDevice* device) { return device->thread_id == KIV_ThreadID(); }
-
 void lockMixer(KIV_AudioDevice* device) {
-  if (device->mixer_lock && !isOwnThread(device)) device->mixer_lock->lock();
+  if (device->mixer_lock && !isOnDeviceThread(*device)) device->mixer_lock->lock();
 }
 
 void unlockMixer(KIV_AudioDevice* device) {
-  if (device->mixer_lock && !isOwnThread(device)) device->mixer_lock->unlock();
+  if (device->mixer_lock && !isOnDeviceThread(*device)) device->mixer_lock->unlock();
 }
 
 void fillEmptySlots(KIV_AudioDriverImpl& impl) {
@@ -117,7 +115,10 @@ int KIV_AudioInit(const char* driver_name) {
 
 void KIV_AudioQuit() {
   if (!driver.name) return;
-  for (KIV_AudioDevice* device : KIV_AudioOpenDevices) kiv::audio::closeDevice(device);
+  for (KIV_AudioDeviceID id = 1; id <= KIV_AudioOpenDevices.size(); ++id) {
+    kiv::audio::closeDevice(kiv::audio::claimForClose(id));
+  }
+  kiv::audio::awaitFreeSlots();
   kiv::audio::closeDeviceLists();
   driver.impl.Deinitialize();
   driver.name = nullptr;

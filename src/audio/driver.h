@@ -24,7 +24,7 @@ struct KIV_AudioDriverImpl {
   int (*CaptureFromDevice)(KIV_AudioDevice* device, void* buffer, int length);
   void (*FlushCapture)(KIV_AudioDevice* device);
 
-  // Runs after the device thread has ended, for a device with driver data. The mixer lock still exists.
+  // Runs once the device thread has left its loop, for a device with driver data. The mixer lock still exists.
   void (*CloseDevice)(KIV_AudioDevice* device);
   void (*LockDevice)(KIV_AudioDevice* device);
   void (*UnlockDevice)(KIV_AudioDevice* device);
@@ -41,7 +41,8 @@ struct KIV_AudioDriverImpl {
 
   // The first step of closing a device with driver data, on the closing thread: `shutdown` is set, the core holds no
   // lock, and is about to take the mixer lock and join the device thread. The driver releases any hold that it has on
-  // the mixer lock and wakes the thread from whatever it waits for.
+  // the mixer lock and wakes the thread from whatever it waits for. A device closed on its own thread gets this call
+  // there, once the thread has left its loop.
   void (*BeginCloseDevice)(KIV_AudioDevice* device);
 };
 

@@ -220,6 +220,79 @@ TEST_F(AudioDevice, CloseLetsTheDriverWakeTheThreadFirst) {
   EXPECT_THAT(steps, ElementsAre("init", "wake", "deinit", "close", "stop"));
 }
 
+// Device 2 fails on its first buffer while the test holds its lock, and a watcher, on its thread, closes it. Its thread
+// then waits in ThreadDeinit until device 3 is closed, so that the stop of audio meets it on its way out.
+TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
+  static std::vector<std::string> steps;
+  static std::binary_semaphore held(0), leave(0);
+  static uint8_t buffer[256];
+  start({.OpenDevice = [](KIV_AudioDevice* device, const char*) { return device->driver_data = buffer, 0; },
+         .ThreadDeinit =
+             [](KIV_AudioDevice* device) {
+               if (device->id == 2) leave.acquire();
+             },
+         .PlayDevice =
+             [](KIV_AudioDevice* device) {
+               held.acquire();
+               KIV_AudioOpenedDeviceLost(device);
+             },
+         .GetDeviceBuf = [](KIV_AudioDevice* device) { return device->id == 2 ? buffer : nullptr; },
+         .CloseDevice =
+             [](KIV_AudioDevice* device) {
+               steps.push_back("close " + std::to_string(device->id));
+               if (device->id == 3) leave.release();
+             },
+         .Deinitialize = [] { steps.emplace_back("stop"); }});
+  static std::atomic<bool> watched;
+  watched = false;
+  steps.clear();
+  const KIV_EventFilter close_it = [](void*, KIV_Event* event) {
+    if (event->type != KIV_AUDIODEVICEREMOVED) return 0;
+    KIV_CloseAudioDevice(event->audio_device.which);
+    steps.emplace_back(KIV_GetAudioDeviceStatus(event->audio_device.which) == KIV_AUDIO_STOPPED ? KIV_GetError() : "");
+    KIV_CloseAudioDevice(event->audio_device.which);
+    watched = true;
+    return 0;
+  };
+  KIV_AddEventWatch(close_it, nullptr);
+  ASSERT_EQ(open(), 2u);
+  ASSERT_EQ(open(), 3u);
+  KIV_LockAudioDevice(2);
+  held.release();
+  ASSERT_TRUE(waitUntil([] { return watched.load(); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  EXPECT_EQ(KIV_GetAudioDeviceStatus(3), KIV_AUDIO_PAUSED);
+  KIV_UnlockAudioDevice(2);  // Still reaches the lock, which the thread takes before it frees the device.
+
+  KIV_AudioQuit();
+  KIV_AudioQuit();
+  EXPECT_THAT(steps, ElementsAre(kBadId, "close 3", "close 2", "stop"));
+  KIV_DelEventWatch(close_it, nullptr);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2"); }));
+}
+
+TEST_F(AudioDevice, AWatcherMayCloseACaptureDeviceThatFailedOnItsThread) {
+  start({.CaptureFromDevice = [](KIV_AudioDevice*, void*, int) { return 0; }});
+  KIV_AddEventWatch(closeRemovedDevice, nullptr);
+  ASSERT_EQ(open(nullptr, true), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioC2"); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  KIV_DelEventWatch(closeRemovedDevice, nullptr);
+}
+
+TEST_F(AudioDevice, TheCallbackMayCloseItsOwnDevice) {
+  start();
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) { KIV_CloseAudioDevice(2); };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  ASSERT_TRUE(hasThreadNamed("KIVAudioP2"));
+  KIV_PauseAudioDevice(2, 0);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2"); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  EXPECT_EQ(open(nullptr, false, spec), 2u);
+}
+
 TEST_F(AudioDevice, OpenFailsCleanlyWithoutMemory) {
   KIV_EventState(KIV_AUDIODEVICEADDED, 0);
   forEachFailingAllocation([](const FailingAllocation& refusal) {

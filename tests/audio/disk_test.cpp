@@ -76,6 +76,18 @@ TEST_F(DiskAudio, AFailedWriteLosesTheDevice) {
   EXPECT_EQ(KIV_GetAudioDeviceStatus(id), KIV_AUDIO_STOPPED);
 }
 
+TEST_F(DiskAudio, AWatcherMayCloseTheDeviceThatAFailedWriteLost) {
+  std::signal(SIGPIPE, SIG_IGN);
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+  KIV_AddEventWatch(closeRemovedDevice, nullptr);
+  ASSERT_EQ(open("pipe"), 2u);
+  close(reader);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2"); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, "Invalid audio device ID");
+  KIV_DelEventWatch(closeRemovedDevice, nullptr);
+}
+
 TEST_F(DiskAudio, TheDummyDriverCapturesSilence) {
   ASSERT_EQ(KIV_AudioInit("dummy"), 0);
   const KIV_AudioDeviceID id = open(nullptr, true, kSpec);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,22 @@ struct CountingCallback {
     return waitUntil([this, goal = calls + count] { return calls >= goal; });
   }
 };
+
+// A detached thread frees its handle before it ends.
+inline bool hasThreadNamed(std::string_view name) {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::string comm;
+    if (std::getline(std::ifstream(task.path() / "comm"), comm) && comm == name) return true;
+  }
+  return false;
+}
+
+// An event watcher.
+inline int closeRemovedDevice(void*, KIV_Event* event) {
+  if (event->type == KIV_AUDIODEVICEREMOVED) KIV_CloseAudioDevice(event->audio_device.which);
+  return 0;
+}
 
 class FakeAudioDriver : public testing::Test {
  protected:

@@ -8,6 +8,8 @@
 
 namespace kiv::host {
 
+// Samples are little-endian, and integers are signed but for 8-bit ones, which are unsigned (silence is 0x80): so
+// Android reads them.
 struct StreamFormat {
   bool capture = false;
   int rate = 0;

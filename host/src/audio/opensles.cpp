@@ -63,7 +63,7 @@ SLuint32 typeOf(const void* locator_or_format) {
   return type;
 }
 
-// Android takes only little-endian samples.
+// Android takes only little-endian samples, and 8-bit PCM is unsigned to it.
 std::optional<StreamFormat> parseFormat(const void* record, bool capture) {
   const bool extended = typeOf(record) == SL_ANDROID_DATAFORMAT_PCM_EX;
   SLAndroidDataFormat_PCM_EX pcm = {};

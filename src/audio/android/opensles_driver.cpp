@@ -94,7 +94,7 @@ SLAndroidDataFormat_PCM_EX describeFormat(const KIV_AudioSpec& spec, SLuint32 ch
       .bitsPerSample = bits,
       .containerSize = bits,
       .channelMask = channel_mask,
-      .endianness = isBigEndian(spec.format) ? SL_BYTEORDER_BIGENDIAN : SL_BYTEORDER_LITTLEENDIAN,
+      .endianness = SL_BYTEORDER_LITTLEENDIAN,
       .representation = SL_ANDROID_PCM_REPRESENTATION_FLOAT,
   };
 }
@@ -135,10 +135,15 @@ void publishPlayer(SLPlayItf play) {
   state.play = play;
 }
 
+// Android reads 8-bit samples as unsigned and wider ones as signed, and takes only little-endian ones.
+bool isPlayable(KIV_AudioFormat format) {
+  return format == KIV_AUDIO_U8 || (isSigned(format) && sampleBits(format) > 8 && !isBigEndian(format));
+}
+
 KIV_AudioFormat playableFormat(KIV_AudioFormat wanted) {
   if (KIV_GetAndroidSDKVersion() < kSdkLevelOfAllFormats) return KIV_AUDIO_S16LSB;
   for (KIV_AudioFormat format = KIV_AudioFormatFirst(wanted); format; format = KIV_AudioFormatNext()) {
-    if (isSigned(format)) return format;
+    if (isPlayable(format)) return format;
   }
   return KIV_AUDIO_S16LSB;
 }

@@ -1,6 +1,10 @@
 // The "openslES" and "AAudio" drivers, without a Java VM.
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "audio/android/aaudio_library.h"
 #include "audio/android/rig.h"
@@ -114,18 +118,70 @@ KIV_AudioSpec specWith(KIV_AudioFormat format, uint8_t channels = 2, int frequen
   return {.frequency = frequency, .format = format, .channels = channels, .samples = 64};
 }
 
-TEST_F(OpenSles, PlaysTheFirstSignedFormat) {
-  const std::pair<KIV_AudioFormat, KIV_AudioFormat> cases[] = {{KIV_AUDIO_U8, KIV_AUDIO_S8},
-                                                               {KIV_AUDIO_U16LSB, KIV_AUDIO_S16LSB},
-                                                               {KIV_AUDIO_S32LSB, KIV_AUDIO_S32LSB},
-                                                               {KIV_AUDIO_F32LSB, KIV_AUDIO_F32LSB},
-                                                               {0x1234, KIV_AUDIO_S16LSB}};
+TEST_F(OpenSles, PlaysTheFirstFormatThatAndroidReads) {
+  const std::pair<KIV_AudioFormat, KIV_AudioFormat> cases[] = {
+      {KIV_AUDIO_U8, KIV_AUDIO_U8},         {KIV_AUDIO_S8, KIV_AUDIO_U8},
+      {KIV_AUDIO_U16LSB, KIV_AUDIO_S16LSB}, {KIV_AUDIO_U16MSB, KIV_AUDIO_S16LSB},
+      {KIV_AUDIO_S16MSB, KIV_AUDIO_S16LSB}, {KIV_AUDIO_S32LSB, KIV_AUDIO_S32LSB},
+      {KIV_AUDIO_S32MSB, KIV_AUDIO_S32LSB}, {KIV_AUDIO_F32LSB, KIV_AUDIO_F32LSB},
+      {KIV_AUDIO_F32MSB, KIV_AUDIO_F32LSB}, {0x1234, KIV_AUDIO_S16LSB}};
   for (const auto& [wanted, format] : cases) {
     EXPECT_EQ(obtainedFor(false, specWith(wanted)).format, format);
     EXPECT_EQ(host::latestStreamFormat().sample_bytes * 8, format & KIV_AUDIO_MASK_BITSIZE);
     EXPECT_EQ(host::latestStreamFormat().is_float, format == KIV_AUDIO_F32LSB);
   }
-  EXPECT_FAILS(open(false, specWith(KIV_AUDIO_S16MSB)), 0, "Open device failed!");
+}
+
+// One sample, over and over, in the application's format, and what the speaker makes of it.
+TEST_F(OpenSles, TheCoreConvertsWhatAndroidCannotRead) {
+  struct Case {
+    KIV_AudioFormat format;
+    std::vector<uint8_t> sample;
+    std::vector<uint8_t> heard;
+  };
+  const Case cases[] = {
+      {KIV_AUDIO_U8, {0xC0}, {0xC0}},
+      {KIV_AUDIO_S8, {0x40}, {0xBE}},  // By way of 0.5 in float.
+      {KIV_AUDIO_S16MSB, {0x12, 0x34}, {0x34, 0x12}},
+      {KIV_AUDIO_S32MSB, {0x12, 0x34, 0x56, 0x78}, {0x78, 0x56, 0x34, 0x12}},
+      {KIV_AUDIO_F32MSB, {0x3F, 0x12, 0x34, 0x56}, {0x56, 0x34, 0x12, 0x3F}},
+  };
+  static std::mutex lock;
+  static std::vector<uint8_t> heard;
+  // The samples above have no byte of silence, so this skips silence and the step from it to the sound. Silence that
+  // goes from S8 to U8 becomes 0x7F.
+  sound_card.speaker = [](std::span<const uint8_t> bytes) {
+    const auto is_silent = [](uint8_t byte) { return byte == 0x00 || byte == 0x7F || byte == 0x80; };
+    if (bytes.empty() || std::ranges::any_of(bytes, is_silent)) return;
+    const std::scoped_lock guard(lock);
+    heard.assign(bytes.begin(), bytes.end());
+  };
+  for (const Case& sound : cases) {
+    SCOPED_TRACE(sound.format);
+    KIV_AudioSpec spec = specWith(sound.format, 1);
+    spec.userdata = const_cast<Case*>(&sound);
+    spec.callback = [](void* userdata, uint8_t* stream, int length) {
+      const std::vector<uint8_t>& sample = static_cast<const Case*>(userdata)->sample;
+      for (int i = 0; i < length; ++i) stream[i] = sample[i % sample.size()];
+    };
+    const KIV_AudioDeviceID id = KIV_OpenAudioDevice(nullptr, false, &spec, nullptr, 0);
+    ASSERT_NE(id, 0u) << KIV_GetError();
+    KIV_PauseAudioDevice(id, 0);
+    std::vector<uint8_t> played;
+    EXPECT_TRUE(waitUntil([&] {
+      const std::scoped_lock guard(lock);
+      played = std::exchange(heard, {});
+      return !played.empty();
+    }));
+    KIV_CloseAudioDevice(id);
+
+    std::vector<uint8_t> expected(played.size());
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = sound.heard[i % sound.heard.size()];
+    EXPECT_EQ(played, expected);
+    const std::scoped_lock guard(lock);
+    heard.clear();
+  }
+  sound_card.speaker = nullptr;
 }
 
 TEST(OpenSlesBeforeLevel21, PlaysOnlySixteenBits) {
