@@ -42,6 +42,15 @@ uint32_t average(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   return masked(0xFF00FF) | masked(0x00FF00);
 }
 
+// The same for two pairs of pixels, each loaded as one 64-bit word: summing its halves in 64-bit lanes needs no
+// shuffle, so the vectoriser narrows only the means.
+uint32_t average(uint64_t upper, uint64_t lower) {
+  const auto masked = [&](uint64_t mask) {
+    return ((upper & mask) + (upper >> 32 & mask) + (lower & mask) + (lower >> 32 & mask)) >> 2 & mask;
+  };
+  return static_cast<uint32_t>(masked(0xFF00FF) | masked(0x00FF00));
+}
+
 uint8_t toChroma(const Weights& weights, uint32_t pixel) { return std::clamp(weights.apply(pixel) + 128, 0, 255); }
 
 template <Layout kLayout>
@@ -54,14 +63,16 @@ KIV_VECTORIZED void convertLuma(const uint8_t* __restrict from, uint8_t* __restr
 template <Layout kLayout>
 KIV_VECTORIZED void convertChroma(const uint8_t* upper, const uint8_t* lower, uint8_t* __restrict u,
                                   uint8_t* __restrict v, ptrdiff_t width, Coefficients k) {
-  const auto convert = [&](ptrdiff_t sample, ptrdiff_t left, ptrdiff_t right) {
-    const uint32_t mean =
-        average(pixelAt(upper, left), pixelAt(upper, right), pixelAt(lower, left), pixelAt(lower, right));
+  const auto convert = [&](ptrdiff_t sample, uint32_t mean) {
     u[sample * chromaStep(kLayout)] = toChroma(k.u, mean);
     v[sample * chromaStep(kLayout)] = toChroma(k.v, mean);
   };
-  for (ptrdiff_t sample = 0; sample < width / 2; ++sample) convert(sample, 2 * sample, 2 * sample + 1);
-  if (width % 2) convert(width / 2, width - 1, width - 1);
+  for (ptrdiff_t sample = 0; sample < width / 2; ++sample) {
+    convert(sample, average(loadLE<uint64_t>(upper + 8 * sample), loadLE<uint64_t>(lower + 8 * sample)));
+  }
+  if (const ptrdiff_t last = width - 1; width % 2) {
+    convert(width / 2, average(pixelAt(upper, last), pixelAt(upper, last), pixelAt(lower, last), pixelAt(lower, last)));
+  }
 }
 
 template <Layout kLayout>
