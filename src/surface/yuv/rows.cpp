@@ -237,7 +237,7 @@ template <Layout kLayout, class Output>
 KIV_VECTORIZED void convertPairs(Row from, uint8_t* __restrict to, ptrdiff_t pairs, Coefficients k) {
   const auto convert = [&]<class W>(ptrdiff_t pair, const Factors<W>& factors) {
     const auto words = convertPair<Output>(loadPairs<kLayout, W>(from, pair), factors);
-    storeSteps(to + pair * sizeof words / (sizeof(W) / sizeof(Word)), words);
+    storeSteps(to + pair * words.size() * sizeof(Word), words);
   };
   ptrdiff_t pair = 0;
   for (const Factors<Words> factors(k); pair + kPairsAtOnce <= pairs; pair += kPairsAtOnce) convert(pair, factors);
