@@ -211,33 +211,48 @@ void storeSteps(uint8_t* to, const std::array<W, kCount>& words) {
   }
 }
 
-// The samples of the steps from pair `pair` on. Whole words are loaded and then taken apart: loads that skip bytes
-// would not vectorise.
+// The luma, or the chroma, of the steps from pair `pair` on. Whole words are loaded and then taken apart: loads that
+// skip bytes would not vectorise.
 template <Layout kLayout, class W>
-Samples<W> loadPairs(Row row, ptrdiff_t pair) {
-  const auto low = [](W word) -> W { return word & 0xFF; };
-  const auto high = [](W word) -> W { return word >> 8; };
-  const auto ordered = [&](W y0, W y1, W first, W second) {
-    return row.u < row.v ? Samples<W>{y0, y1, first, second} : Samples<W>{y0, y1, second, first};
-  };
+std::pair<W, W> loadLuma(Row row, ptrdiff_t pair) {
   if constexpr (kLayout == Layout::kPacked) {
     const auto [a, b] = loadWordPairs<W>(std::min(row.y, row.u) + 4 * pair);
-    return row.y < row.u ? ordered(low(a), low(b), high(a), high(b)) : Samples<W>{high(a), high(b), low(a), low(b)};
+    return row.y < row.u ? std::pair{W(a & 0xFF), W(b & 0xFF)} : std::pair{W(a >> 8), W(b >> 8)};
   } else {
     const W luma = loadWords<W>(row.y + 2 * pair);
-    if constexpr (kLayout == Layout::kPlanar) {
-      return {low(luma), high(luma), loadBytes<W>(row.u + pair), loadBytes<W>(row.v + pair)};
-    }
-    const W chroma = loadWords<W>(std::min(row.u, row.v) + 2 * pair);
-    return ordered(low(luma), high(luma), low(chroma), high(chroma));
+    return {luma & 0xFF, luma >> 8};
   }
 }
 
-template <Layout kLayout, class Output>
-KIV_VECTORIZED void convertPairs(Row from, uint8_t* __restrict to, ptrdiff_t pairs, Coefficients k) {
+// U, then V.
+template <Layout kLayout, class W>
+std::pair<W, W> loadChroma(Row row, ptrdiff_t pair) {
+  const auto ordered = [&](W first, W second) {
+    return row.u < row.v ? std::pair{first, second} : std::pair{second, first};
+  };
+  if constexpr (kLayout == Layout::kPacked) {
+    const auto [a, b] = loadWordPairs<W>(std::min(row.y, row.u) + 4 * pair);
+    return row.y < row.u ? ordered(a >> 8, b >> 8) : ordered(a & 0xFF, b & 0xFF);
+  } else if constexpr (kLayout == Layout::kPlanar) {
+    return {loadBytes<W>(row.u + pair), loadBytes<W>(row.v + pair)};
+  } else {
+    const W chroma = loadWords<W>(std::min(row.u, row.v) + 2 * pair);
+    return ordered(chroma & 0xFF, chroma >> 8);
+  }
+}
+
+// Rows after the first share its chroma, and so the terms made of it.
+template <Layout kLayout, class Output, size_t kRows>
+KIV_VECTORIZED void convertPairs(std::array<Row, kRows> from, std::array<uint8_t*, kRows> to, ptrdiff_t pairs,
+                                 Coefficients k) {
   const auto convert = [&]<class W>(ptrdiff_t pair, const Factors<W>& factors) {
-    const auto words = convertPair<Output>(loadPairs<kLayout, W>(from, pair), factors);
-    storeSteps(to + pair * words.size() * sizeof(Word), words);
+    const auto [u, v] = loadChroma<kLayout, W>(from[0], pair);
+    std::array<decltype(Output::pack(Rgb<W>{}, Rgb<W>{})), kRows> words;
+    for (size_t i = 0; i < kRows; ++i) {
+      const auto [y0, y1] = loadLuma<kLayout, W>(from[i], pair);
+      words[i] = convertPair<Output>(Samples<W>{y0, y1, u, v}, factors);
+    }
+    for (size_t i = 0; i < kRows; ++i) storeSteps(to[i] + pair * words[i].size() * sizeof(Word), words[i]);
   };
   ptrdiff_t pair = 0;
   for (const Factors<Words> factors(k); pair + kPairsAtOnce <= pairs; pair += kPairsAtOnce) convert(pair, factors);
@@ -247,16 +262,28 @@ KIV_VECTORIZED void convertPairs(Row from, uint8_t* __restrict to, ptrdiff_t pai
 template <Layout kLayout, class Output>
 void convertRows(int width, int height, const Planes& from, uint8_t* to, int pitch, KIV_YUVConversionMode mode) {
   const ptrdiff_t pairs = width / 2;
-  for (int y = 0; y < height; ++y) {
-    const Row row = from.row(y);
-    uint8_t* target = to + ptrdiff_t{y} * pitch;
-    convertPairs<kLayout, Output>(row, target, pairs, kCoefficients[mode]);
-    if (width % 2 == 0) continue;
+  const Coefficients k = kCoefficients[mode];
+  const auto convert = [&]<size_t kRows>(int first) {
+    std::array<Row, kRows> rows;
+    std::array<uint8_t*, kRows> targets;
+    for (size_t i = 0; i < kRows; ++i) {
+      rows[i] = from.row(first + static_cast<int>(i));
+      targets[i] = to + (first + static_cast<ptrdiff_t>(i)) * pitch;
+    }
+    convertPairs<kLayout, Output>(rows, targets, pairs, k);
+    if (width % 2 == 0) return;
     const ptrdiff_t chroma = pairs * chromaStep(kLayout);
-    const Samples<Word> last = {row.y[2 * pairs * lumaStep(kLayout)], 0, row.u[chroma], row.v[chroma]};
-    const auto words = convertPair<Output>(last, Factors<Word>(kCoefficients[mode]));
-    std::memcpy(target + pairs * sizeof words, words.data(), sizeof words / 2);
-  }
+    for (size_t i = 0; i < kRows; ++i) {
+      const Samples<Word> last = {rows[i].y[2 * pairs * lumaStep(kLayout)], 0, rows[i].u[chroma], rows[i].v[chroma]};
+      const auto words = convertPair<Output>(last, Factors<Word>(k));
+      std::memcpy(targets[i] + pairs * sizeof words, words.data(), sizeof words / 2);
+    }
+  };
+  // In 4:2:0 the rows of each pair share their chroma.
+  constexpr size_t kShared = kLayout == Layout::kPacked ? 1 : 2;
+  int y = 0;
+  for (; y + static_cast<int>(kShared) <= height; y += kShared) convert.template operator()<kShared>(y);
+  if (y < height) convert.template operator()<1>(y);
 }
 
 constexpr RowsFunction KIV_YUVRows_Planar420_RGB565 = convertRows<Layout::kPlanar, Rgb565>;
