@@ -170,13 +170,10 @@ W loadWords(const uint8_t* from) {
   return loadLE<W>(from);
 }
 
-template <class W>
-W loadBytes(const uint8_t* from) {
-  if constexpr (std::is_same_v<W, Word>) {
-    return *from;
-  } else {
-    return __builtin_convertvector(loadLE<Bytes>(from), Words);
-  }
+// The bytes of `a` and `b` alternately.
+template <size_t... kLanes>
+auto zipBytes(Bytes a, Bytes b, std::index_sequence<kLanes...>) {
+  return __builtin_shufflevector(a, b, ((kLanes % 2 ? kPairsAtOnce : 0) + kLanes / 2)...);
 }
 
 // The words at `from` and at `from` + 2, 4 bytes apart.
@@ -234,7 +231,15 @@ std::pair<W, W> loadChroma(Row row, ptrdiff_t pair) {
     const auto [a, b] = loadWordPairs<W>(std::min(row.y, row.u) + 4 * pair);
     return row.y < row.u ? ordered(a >> 8, b >> 8) : ordered(a & 0xFF, b & 0xFF);
   } else if constexpr (kLayout == Layout::kPlanar) {
-    return {loadBytes<W>(row.u + pair), loadBytes<W>(row.v + pair)};
+    if constexpr (std::is_same_v<W, Word>) {
+      return {row.u[pair], row.v[pair]};
+    } else {
+      // Interleaving the bytes of both planes widens them in fewer steps than widening each.
+      const auto both = zipBytes(loadLE<Bytes>(row.u + pair), loadLE<Bytes>(row.v + pair),
+                                 std::make_index_sequence<2 * kPairsAtOnce>());
+      const auto words = reinterpret_cast<Words>(both);
+      return {words & 0xFF, words >> 8};
+    }
   } else {
     const W chroma = loadWords<W>(std::min(row.u, row.v) + 2 * pair);
     return ordered(chroma & 0xFF, chroma >> 8);
