@@ -16,10 +16,13 @@ namespace {
 struct Weights {
   float r, g, b;
 
-  // The order and the two fusions are part of the result. Channels are bytes, so the sum always fits an int.
+  // The order and the two fusions are part of the result. Channels are bytes, so the sum always fits an int. Red and
+  // green are taken where they lie, and their weights scaled down to match: a power of two changes no rounding, and
+  // the vectoriser saves a shift.
   int apply(uint32_t pixel) const {
-    const auto channel = [&](int shift) { return static_cast<float>(static_cast<int>(pixel >> shift & 0xFF)); };
-    return static_cast<int>(std::fma(b, channel(0), std::fma(r, channel(16), g * channel(8))) + 0.5f);
+    const auto channel = [&](uint32_t mask) { return static_cast<float>(static_cast<int>(pixel & mask)); };
+    return static_cast<int>(
+        std::fma(b, channel(0xFF), std::fma(r * 0x1p-16f, channel(0xFF0000), g * 0x1p-8f * channel(0xFF00))) + 0.5f);
   }
 };
 
