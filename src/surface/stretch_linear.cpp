@@ -1,7 +1,9 @@
 // The bilinear stretch. Nothing is rounded before the end, so the axes can be taken in either order: each source row is
 // filtered across once, and every destination row is a mix of two such rows.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "base/support/bytes.h"
 #include "base/support/vectorize.h"
@@ -22,6 +24,16 @@ constexpr int kStripWidth = 2048;
 // Destination pixels gathered by one shuffle: their left source pixels come from 16 bytes, their right ones from the
 // 16 bytes one pixel further on.
 constexpr int kGroup = sizeof(blit::Bytes16) / kPixelBytes;
+
+// The pixels filtered at a time: as many groups as fill a vector register, one with NEON and two with AVX2.
+#if defined(__aarch64__)
+constexpr int kGroupsAtOnce = 1;
+#else
+constexpr int kGroupsAtOnce = 2;
+#endif
+constexpr int kStep = kGroup * kGroupsAtOnce;
+using StepBytes = uint8_t __attribute__((vector_size(kStep * kPixelBytes)));
+using StepLanes = uint16_t __attribute__((vector_size(kStep * kPixelBytes)));
 
 // A destination pixel lies `weight` / 128 of the way from source pixel `index` to the next.
 struct Tap {
@@ -47,7 +59,7 @@ class KIV_StretchScalerSetup {
   int64_t start_;
 };
 
-// The taps of a strip, moved so that both source pixels of each lie in the row, and padded to whole groups by
+// The taps of a strip, moved so that both source pixels of each lie in the row, and padded to whole steps by
 // repeating the last one.
 struct Columns {
   int count;
@@ -72,7 +84,7 @@ struct FilteredRow {
 void setUpColumns(Columns& columns, const KIV_BlitInfo& info, int first) {
   const KIV_StretchScalerSetup axis(info.src_w, info.dst_w);
   columns.count = std::min(kStripWidth, info.dst_w - first);
-  const int padded = (columns.count + kGroup - 1) / kGroup * kGroup;
+  const int padded = (columns.count + kStep - 1) / kStep * kStep;
   for (int i = 0; i < padded; ++i) {
     Tap tap = axis.tapOf(first + std::min(i, columns.count - 1));
     if (tap.index > 0 && tap.index == info.src_w - 1) tap = {tap.index - 1, kFullWeight};
@@ -94,31 +106,46 @@ void setUpColumns(Columns& columns, const KIV_BlitInfo& info, int first) {
   }
 }
 
+// Two gatherings of a step, one after the other.
+template <class Groups, size_t... kBytes>
+StepBytes joined(const Groups& groups, std::index_sequence<kBytes...>) {
+  if constexpr (sizeof...(kBytes) == sizeof(blit::Bytes16)) {
+    return groups[0];
+  } else {
+    return __builtin_shufflevector(groups[0], groups[1], kBytes...);
+  }
+}
+
 template <bool kShuffled>
 KIV_VECTORIZED void filterAcross(const uint8_t* __restrict row, const Columns& __restrict columns,
                                  FilteredRow& __restrict filtered) {
-  using blit::Bytes16;
-  using blit::Halves8;
-  for (int first = 0; first < columns.count; first += kGroup) {
-    Bytes16 left;
-    Bytes16 right;
+  for (int first = 0; first < columns.count; first += kStep) {
+    StepBytes left;
+    StepBytes right;
     if constexpr (kShuffled) {
-      const uint8_t* from = row + columns.group_offsets[first / kGroup];
-      left = blit::shuffle(loadLE<Bytes16>(from), columns.picks[first / kGroup]);
-      right = blit::shuffle(loadLE<Bytes16>(from + kPixelBytes), columns.picks[first / kGroup]);
+      std::array<blit::Bytes16, kGroupsAtOnce> lefts;
+      std::array<blit::Bytes16, kGroupsAtOnce> rights;
+      for (int i = 0; i < kGroupsAtOnce; ++i) {
+        const int group = first / kGroup + i;
+        const uint8_t* from = row + columns.group_offsets[group];
+        lefts[i] = blit::shuffle(loadLE<blit::Bytes16>(from), columns.picks[group]);
+        rights[i] = blit::shuffle(loadLE<blit::Bytes16>(from + kPixelBytes), columns.picks[group]);
+      }
+      left = joined(lefts, std::make_index_sequence<sizeof(StepBytes)>());
+      right = joined(rights, std::make_index_sequence<sizeof(StepBytes)>());
     } else {
-      uint8_t pixels[2][sizeof(Bytes16)];
-      for (int i = 0; i < kGroup; ++i) {
+      uint8_t pixels[2][sizeof(StepBytes)];
+      for (int i = 0; i < kStep; ++i) {
         std::memcpy(&pixels[0][i * kPixelBytes], row + columns.offsets[first + i], kPixelBytes);
         std::memcpy(&pixels[1][i * kPixelBytes], row + columns.offsets[first + i] + kPixelBytes, kPixelBytes);
       }
-      left = loadLE<Bytes16>(pixels[0]);
-      right = loadLE<Bytes16>(pixels[1]);
+      left = loadLE<StepBytes>(pixels[0]);
+      right = loadLE<StepBytes>(pixels[1]);
     }
-    const auto weight = loadLE<Halves8>(&columns.weights[first]);
-    const auto mix = [&](Halves8 from, Halves8 to) { return from * kFullWeight + (to - from) * weight; };
-    const auto left_lanes = reinterpret_cast<Halves8>(left);
-    const auto right_lanes = reinterpret_cast<Halves8>(right);
+    const auto weight = loadLE<StepLanes>(&columns.weights[first]);
+    const auto mix = [&](StepLanes from, StepLanes to) { return from * kFullWeight + (to - from) * weight; };
+    const auto left_lanes = reinterpret_cast<StepLanes>(left);
+    const auto right_lanes = reinterpret_cast<StepLanes>(right);
     storeLE(&filtered.even[first], mix(left_lanes & 0xFF, right_lanes & 0xFF));
     storeLE(&filtered.odd[first], mix(left_lanes >> 8, right_lanes >> 8));
   }
