@@ -149,14 +149,33 @@ constexpr auto convertPair(Samples<W> s, const Factors<W>& k) {
   return Output::pack(pixel(s.y0), pixel(s.y1));
 }
 
-// Lanes taken alternately from the first halves of `a` and `b`, or from their second halves.
+// Vectors are handled in blocks of 16 bytes, the width within which shuffles are cheap on every target.
+constexpr size_t kBlockWords = 8;
+constexpr size_t kBlocks = kPairsAtOnce / kBlockWords;
+
+// Within each block, lanes taken alternately from the first halves of `a` and `b`, or from their second halves.
 template <size_t... kLanes>
 Words zip(Words a, Words b, size_t half, std::index_sequence<kLanes...>) {
-  constexpr size_t kCount = sizeof...(kLanes);
-  return half ? __builtin_shufflevector(a, b, ((kLanes % 2 ? kCount : 0) + kCount / 2 + kLanes / 2)...)
-              : __builtin_shufflevector(a, b, ((kLanes % 2 ? kCount : 0) + kLanes / 2)...);
+  constexpr auto lane = [](size_t i, size_t from) {
+    return (i % 2 ? kPairsAtOnce : 0) + i / kBlockWords * kBlockWords + from + i % kBlockWords / 2;
+  };
+  return half ? __builtin_shufflevector(a, b, lane(kLanes, kBlockWords / 2)...)
+              : __builtin_shufflevector(a, b, lane(kLanes, 0)...);
 }
 Words zip(Words a, Words b, size_t half) { return zip(a, b, half, std::make_index_sequence<kPairsAtOnce>()); }
+
+// Block `block` of `a`, then that of `b`; with one block to a vector, `a` itself.
+template <size_t... kLanes>
+Words joinBlocks(Words a, Words b, size_t block, std::index_sequence<kLanes...>) {
+  constexpr auto lane = [](size_t i, size_t from) {
+    return i / kBlockWords * kPairsAtOnce + from * kBlockWords + i % kBlockWords;
+  };
+  if constexpr (kBlocks == 1) return a;
+  return block ? __builtin_shufflevector(a, b, lane(kLanes, 1)...) : __builtin_shufflevector(a, b, lane(kLanes, 0)...);
+}
+Words joinBlocks(Words a, Words b, size_t block) {
+  return joinBlocks(a, b, block, std::make_index_sequence<kPairsAtOnce>());
+}
 
 // The even lanes of `a` then of `b`, or the odd ones.
 template <size_t... kLanes>
@@ -194,13 +213,17 @@ void storeSteps(uint8_t* to, const std::array<W, kCount>& words) {
   if constexpr (std::is_same_v<W, Word>) {
     std::memcpy(to, words.data(), sizeof words);
   } else if constexpr (std::has_single_bit(kCount)) {
-    // Each round pairs word i with word i + kCount / 2; after log2(kCount) rounds the steps lie in order.
+    // Each round pairs word i with word i + kCount / 2; after log2(kCount) rounds the steps of each block lie in
+    // order, and block b of the output is block b / kCount of vector b % kCount.
     std::array<W, kCount> ordered = words;
     for (size_t round = 1; round < kCount; round *= 2) {
       const std::array<W, kCount> last = ordered;
       for (size_t i = 0; i < kCount; ++i) ordered[i] = zip(last[i / 2], last[i / 2 + kCount / 2], i % 2);
     }
-    for (size_t i = 0; i < kCount; ++i) storeLE(to + i * sizeof(W), ordered[i]);
+    for (size_t i = 0; i < kCount; ++i) {
+      const size_t block = i * kBlocks;
+      storeLE(to + i * sizeof(W), joinBlocks(ordered[block % kCount], ordered[(block + 1) % kCount], block / kCount));
+    }
   } else {
     for (int step = 0; step < kPairsAtOnce; ++step) {
       for (size_t i = 0; i < kCount; ++i) storeLE<Word>(to + (step * kCount + i) * sizeof(Word), words[i][step]);
