@@ -62,6 +62,7 @@ struct Job {
   Format from = kArgb;
   Format to = kArgb;
   bool scales = false;
+  double limit = kLimit;
   Action prepare = [](Frames&) {};
   Action kiv;
   Action pixman;
@@ -86,7 +87,7 @@ void addRow(const Job& job) {
     };
   };
   add({.name = job.name,
-       .limit = kLimit,
+       .limit = job.limit,
        .in_pixel_mean = true,
        .kiv = timed(job.kiv),
        .yardsticks = {{"pixman", timed(job.pixman)}, {"libyuv", timed(job.libyuv)}}});
@@ -158,7 +159,8 @@ void addFill() {
               }});
 }
 
-void addStretch(const char* name, decltype(KIV_SoftStretch)* stretch, pixman_filter_t filter, libyuv::FilterMode mode) {
+void addStretch(const char* name, decltype(KIV_SoftStretch)* stretch, pixman_filter_t filter, libyuv::FilterMode mode,
+                double limit) {
   const auto transform = [=](Frames& frames) {
     pixman_transform_t scale;
     pixman_transform_init_scale(&scale, pixman_int_to_fixed(kSmallWidth) / kWidth,
@@ -173,6 +175,7 @@ void addStretch(const char* name, decltype(KIV_SoftStretch)* stretch, pixman_fil
   };
   addRow({.name = name,
           .scales = true,
+          .limit = limit,
           .prepare = transform,
           .kiv = [=](Frames& frames) { stretch(frames.src.surface.get(), nullptr, frames.dst.surface.get(), nullptr); },
           .pixman = composite(PIXMAN_OP_SRC),
@@ -186,8 +189,9 @@ const bool kAdded = [] {
   addConversion("RGB565 to ARGB8888", kRgb565, kArgb, libyuv::RGB565ToARGB);
   addConversion("RGB24 to ARGB8888", kRgb24, kArgb, libyuv::RAWToARGB);
   addFill();
-  addStretch("nearest stretch from 1280x720", KIV_SoftStretch, PIXMAN_FILTER_NEAREST, libyuv::kFilterNone);
-  addStretch("linear stretch from 1280x720", KIV_SoftStretchLinear, PIXMAN_FILTER_BILINEAR, libyuv::kFilterBilinear);
+  addStretch("nearest stretch from 1280x720", KIV_SoftStretch, PIXMAN_FILTER_NEAREST, libyuv::kFilterNone, kLimit);
+  addStretch("linear stretch from 1280x720", KIV_SoftStretchLinear, PIXMAN_FILTER_BILINEAR, libyuv::kFilterBilinear,
+             1.2);
   return true;
 }();
 

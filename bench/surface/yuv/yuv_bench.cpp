@@ -62,7 +62,7 @@ const bool kIyuv = kiv::bench::add({
 
 const bool kFromArgb = kiv::bench::add({
     .name = "ARGB8888 to IYUV",
-    .limit = 4,
+    .limit = 3,
     .kiv = timed([](Frames& f) {
       return KIV_ConvertPixels(kWidth, kHeight, KIV_PIXELFORMAT_ARGB8888, f.argb.data(), 4 * kWidth,
                                KIV_PIXELFORMAT_IYUV, f.y, kWidth);

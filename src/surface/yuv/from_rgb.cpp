@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "KIV_surface.h"
 #include "base/support/bytes.h"
@@ -16,10 +17,13 @@ namespace {
 struct Weights {
   float r, g, b;
 
-  // The order and the two fusions are part of the result. Channels are bytes, so the sum always fits an int.
+  // The order and the two fusions are part of the result. Channels are bytes, so the sum always fits an int. Red and
+  // green are taken where they lie, and their weights scaled down to match: a power of two changes no rounding, and
+  // the vectoriser saves a shift.
   int apply(uint32_t pixel) const {
-    const auto channel = [&](int shift) { return static_cast<float>(static_cast<int>(pixel >> shift & 0xFF)); };
-    return static_cast<int>(std::fma(b, channel(0), std::fma(r, channel(16), g * channel(8))) + 0.5f);
+    const auto channel = [&](uint32_t mask) { return static_cast<float>(static_cast<int>(pixel & mask)); };
+    return static_cast<int>(
+        std::fma(b, channel(0xFF), std::fma(r * 0x1p-16f, channel(0xFF0000), g * 0x1p-8f * channel(0xFF00))) + 0.5f);
   }
 };
 
@@ -42,6 +46,33 @@ uint32_t average(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   return masked(0xFF00FF) | masked(0x00FF00);
 }
 
+// Pixel pairs of a row, each pair in one 64-bit lane, so that summing its halves needs no shuffle. As wide as the
+// vector registers: NEON has 16 bytes, AVX2 32.
+#if defined(__aarch64__)
+constexpr size_t kVectorBytes = 16;
+#else
+constexpr size_t kVectorBytes = 32;
+#endif
+using PixelPairs = uint64_t __attribute__((vector_size(kVectorBytes)));
+using Means = uint32_t __attribute__((vector_size(kVectorBytes)));
+constexpr ptrdiff_t kPairsAtOnce = 2 * sizeof(PixelPairs) / sizeof(uint64_t);
+
+// The same for the pairs above and below, one uint64_t or a vector of them. Each mean is left in the lower half.
+template <class Pairs>
+Pairs average(Pairs upper, Pairs lower) {
+  const auto masked = [&](uint64_t mask) {
+    const Pairs columns = (upper & (mask | mask << 32)) + (lower & (mask | mask << 32));
+    return (columns + (columns >> 32)) >> 2 & mask;
+  };
+  return masked(0xFF00FF) | masked(0x00FF00);
+}
+
+// The lower halves of the lanes of `a`, then of `b`.
+template <size_t... kLanes>
+Means lowerHalves(PixelPairs a, PixelPairs b, std::index_sequence<kLanes...>) {
+  return __builtin_shufflevector(reinterpret_cast<Means>(a), reinterpret_cast<Means>(b), (2 * kLanes)...);
+}
+
 uint8_t toChroma(const Weights& weights, uint32_t pixel) { return std::clamp(weights.apply(pixel) + 128, 0, 255); }
 
 template <Layout kLayout>
@@ -50,18 +81,37 @@ KIV_VECTORIZED void convertLuma(const uint8_t* __restrict from, uint8_t* __restr
   for (ptrdiff_t x = 0; x < width; ++x) to[x * lumaStep(kLayout)] = k.luma_offset + k.y.apply(pixelAt(from, x));
 }
 
-// A sample that covers only one row, or one column, counts those pixels twice, which gives the same average.
+// A sample that covers only one row, or one column, counts those pixels twice, which gives the same average. The
+// means are found before the weighting, so that each loop keeps to one width of lanes.
 template <Layout kLayout>
 KIV_VECTORIZED void convertChroma(const uint8_t* upper, const uint8_t* lower, uint8_t* __restrict u,
                                   uint8_t* __restrict v, ptrdiff_t width, Coefficients k) {
-  const auto convert = [&](ptrdiff_t sample, ptrdiff_t left, ptrdiff_t right) {
-    const uint32_t mean =
-        average(pixelAt(upper, left), pixelAt(upper, right), pixelAt(lower, left), pixelAt(lower, right));
-    u[sample * chromaStep(kLayout)] = toChroma(k.u, mean);
-    v[sample * chromaStep(kLayout)] = toChroma(k.v, mean);
-  };
-  for (ptrdiff_t sample = 0; sample < width / 2; ++sample) convert(sample, 2 * sample, 2 * sample + 1);
-  if (width % 2) convert(width / 2, width - 1, width - 1);
+  constexpr ptrdiff_t kSamplesAtOnce = 512;
+  alignas(64) uint32_t means[kSamplesAtOnce];
+  const ptrdiff_t samples = halved(static_cast<int>(width));
+  for (ptrdiff_t first = 0; first < samples; first += kSamplesAtOnce) {
+    const ptrdiff_t count = std::min(kSamplesAtOnce, samples - first);
+    const ptrdiff_t pairs = std::min(count, width / 2 - first);
+    const auto average_at = [&]<class Pairs>(ptrdiff_t i, Pairs) {
+      return average(loadLE<Pairs>(upper + 8 * (first + i)), loadLE<Pairs>(lower + 8 * (first + i)));
+    };
+    ptrdiff_t i = 0;
+    for (; i + kPairsAtOnce <= pairs; i += kPairsAtOnce) {
+      const PixelPairs left = average_at(i, PixelPairs{});
+      const PixelPairs right = average_at(i + kPairsAtOnce / 2, PixelPairs{});
+      storeLE(&means[i], lowerHalves(left, right, std::make_index_sequence<kPairsAtOnce>()));
+    }
+    for (; i < pairs; ++i) means[i] = static_cast<uint32_t>(average_at(i, uint64_t{}));
+    if (const ptrdiff_t last = width - 1; pairs < count) {
+      means[pairs] = average(pixelAt(upper, last), pixelAt(upper, last), pixelAt(lower, last), pixelAt(lower, last));
+    }
+    uint8_t* u_first = u + first * chromaStep(kLayout);
+    uint8_t* v_first = v + first * chromaStep(kLayout);
+    for (i = 0; i < count; ++i) {
+      u_first[i * chromaStep(kLayout)] = toChroma(k.u, means[i]);
+      v_first[i * chromaStep(kLayout)] = toChroma(k.v, means[i]);
+    }
+  }
 }
 
 template <Layout kLayout>
