@@ -119,6 +119,38 @@ TEST(Mesa, AResizedWindowIsDrawnAndReadBackToItsNewCorner) {
   KIV_GL_DeleteContext(context);
 }
 
+// Whether or not its context is current on it, a window is resized in the config that the context was made for.
+TEST(Mesa, AResizedWindowKeepsTheConfigOfItsContext) {
+  const Started video(KIV_INIT_VIDEO);
+  KIV_Window* window = makeWindow();
+  KIV_Window* other = makeWindow();
+  const KIV_GLContext context = KIV_GL_CreateContext(window);
+  ASSERT_NE(context, nullptr) << KIV_GetError();
+  struct Request {
+    const char* name;
+    KIV_GLAttribute attribute;
+    int value;
+  };
+  const Request requests[] = {{"alpha", KIV_GLATTRIBUTE_ALPHA_SIZE, 8},
+                              {"stencil", KIV_GLATTRIBUTE_STENCIL_SIZE, 8},
+                              {"unmatchable depth", KIV_GLATTRIBUTE_DEPTH_SIZE, 200}};
+  int side = 32;
+  for (const Request& request : requests) {
+    SCOPED_TRACE(request.name);
+    KIV_GL_ResetAttributes();
+    KIV_GL_SetAttribute(request.attribute, request.value);
+    for (KIV_Window* current : {window, other}) {
+      ASSERT_EQ(KIV_GL_MakeCurrent(current, context), 0) << KIV_GetError();
+      ++side;
+      KIV_SetWindowSize(window, side, side);
+      ASSERT_EQ(KIV_GL_MakeCurrent(window, context), 0) << KIV_GetError();
+      clearTo(kBlue);
+      EXPECT_EQ(pixelAt(side - 1, side - 1), kBlue);
+    }
+  }
+  KIV_GL_DeleteContext(context);
+}
+
 TEST(Mesa, AnUnmatchableConfigLeavesVideoUsable) {
   const Started video(KIV_INIT_VIDEO);
   KIV_GL_SetAttribute(KIV_GLATTRIBUTE_DEPTH_SIZE, 200);

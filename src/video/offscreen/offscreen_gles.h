@@ -7,6 +7,7 @@
 struct OFFSCREEN_WindowData {
   KIV_Window* window = nullptr;
   EGLSurface egl_surface = nullptr;  // Only OpenGL windows have one.
+  EGLConfig egl_config = nullptr;    // That of egl_surface.
   kiv::video::Size surface_size;
 };
 
