@@ -116,8 +116,9 @@ typedef struct KIV_GameControllerBindInfo {
 
 /**
  * Adds a mapping, or replaces the one for its GUID and rebinds the controllers that use it. A mapping with a `crc:`
- * field replaces only the one with that CRC, and one without only the one without. Returns 1 when it is new, 0 when it
- * replaced one or a `hint:` field rules the line out, and -1 on failure.
+ * field replaces only the one with that CRC, and the open controllers of devices with that CRC take it up; one without
+ * replaces only the one without. Returns 1 when it is new, 0 when it replaced one or a `hint:` field rules the line
+ * out, and -1 on failure.
  */
 KIV_API int KIV_GameControllerAddMapping(const char* mapping);
 

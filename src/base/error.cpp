@@ -33,6 +33,9 @@ struct Spare {
   char buffer[2 * 128];
   bool making_record;  // The application's allocator may report errors of its own meanwhile.
   bool asking;         // Whether to echo: the answer may come with an error of its own.
+  // The buffer of a HeldErrorText: when a text outgrows it, it is left for the holder to free.
+  char* held;
+  bool held_is_left;
 };
 constinit thread_local Spare spare{};
 
@@ -64,7 +67,11 @@ void printList(KIV_ErrorRecord& record, const char* format, va_list arguments) {
       char* const old = std::exchange(record.buffer, grown);
       record.half = size;
       std::vsnprintf(record.next(), size, format, again);
-      std::free(old);
+      if (old && old == spare.held) {
+        spare.held_is_left = true;
+      } else {
+        std::free(old);
+      }
     }
   }
   va_end(again);
@@ -110,7 +117,20 @@ void kiv::setErrorList(const char* format, va_list arguments) {
 
   KIV_ErrorRecord& record = KIV_ThreadErrorRecord();
   printList(record, format, arguments);
-  if (echo) KIV_LogDebug(KIV_LOGCATEGORY_ERROR, "%s", record.text());
+  if (echo) KIV_LogDebug(KIV_LOGCATEGORY_ERROR, "%s", HeldErrorText().get());
+}
+
+kiv::HeldErrorText::HeldErrorText() {
+  const KIV_ErrorRecord& record = KIV_ThreadErrorRecord();
+  text_ = record.set ? record.text() : "";
+  outer_buffer_ = std::exchange(spare.held, record.buffer);
+  outer_buffer_is_left_ = std::exchange(spare.held_is_left, false);
+}
+
+kiv::HeldErrorText::~HeldErrorText() {
+  if (spare.held_is_left) std::free(spare.held);
+  spare.held = outer_buffer_;
+  spare.held_is_left = outer_buffer_is_left_;
 }
 
 void kiv::dropErrorRecord() {

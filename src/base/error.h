@@ -11,4 +11,20 @@ void setErrorList(const char* format, va_list arguments);
 // Frees the calling thread's record, if it has one.
 void dropErrorRecord();
 
+// The calling thread's error text, for reading while calling what may report errors of its own (the application's
+// allocator, say). Those replace the text, but while this lives its buffer stays.
+class HeldErrorText {
+ public:
+  HeldErrorText();
+  ~HeldErrorText();
+  HeldErrorText(const HeldErrorText&) = delete;
+
+  const char* get() const { return text_; }
+
+ private:
+  const char* text_;
+  char* outer_buffer_;  // Held by an enclosing one.
+  bool outer_buffer_is_left_;
+};
+
 }  // namespace kiv

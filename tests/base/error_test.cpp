@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "base/support/failure.h"
 #include "support/test.h"
 
 // The error record comes from the C library's allocator, which is counted here.
@@ -83,6 +84,55 @@ TEST(Error, IsEchoedAtDebugPriority) {
   KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
   KIV_SetError("100%% loud");
   EXPECT_THAT(log.take(), testing::ElementsAre("100% loud"));
+}
+
+// While it lives, the application's allocator reports, once, an error that outgrows the record's buffer.
+class ReportingAllocator {
+ public:
+  static inline const std::string kReport = std::string(1000, 'r');
+
+  ReportingAllocator() {
+    KIV_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    pending_ = true;
+    KIV_SetMemoryFunctions(
+        [](size_t size) {
+          if (std::exchange(pending_, false)) KIV_SetError("%s", kReport.c_str());
+          return malloc_(size);
+        },
+        calloc_, realloc_, free_);
+  }
+  ~ReportingAllocator() { KIV_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+
+ private:
+  static inline KIV_malloc_func malloc_;
+  static inline bool pending_;
+  KIV_calloc_func calloc_;
+  KIV_realloc_func realloc_;
+  KIV_free_func free_;
+};
+
+// Texts longer than 255 characters make the log and the keeper of a failure's reason allocate as they copy them.
+TEST(Error, IsReadWhileTheAllocatorReportsErrorsOfItsOwn) {
+  const std::string text(300, 't');
+  KIV_TLSCleanup();
+  KIV_SetError("%s", text.c_str());
+  {
+    const ReportingAllocator reporting;
+    const KeepError reason;
+  }
+  EXPECT_EQ(KIV_GetError(), text);
+
+  KIV_TLSCleanup();
+  KIV_SetError("%s", text.c_str());
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  CapturedLog log;
+  {
+    const ReportingAllocator reporting;
+    KIV_SetError("%s", text.c_str());
+  }
+  KIV_LogResetPriorities();
+  EXPECT_THAT(log.take(), testing::ElementsAre(ReportingAllocator::kReport, text));
+  EXPECT_EQ(KIV_GetError(), ReportingAllocator::kReport);
 }
 
 }  // namespace

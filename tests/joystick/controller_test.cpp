@@ -124,6 +124,18 @@ TEST_F(Controller, TellsItsBindingsAndFollowsARemap) {
   EXPECT_EQ(adoptText(KIV_GameControllerMapping(controller_)), kPlainGuid + std::string(",*,b:b1,platform:Android"));
 }
 
+TEST_F(Controller, TakesUpAMappingForItsCrcButNotForAnother) {
+  map("a:b0");
+  joystick_ = open({.guid = guid("05002143341200007856000000000000")});
+  controller_ = KIV_GameControllerOpen(KIV_NumJoysticks() - 1);
+  KIV_JoystickClose(joystick_);
+  takeEvents();
+  for (const char* crc : {"1234", "4321"}) map(std::string("b:b0,crc:") + crc);
+  report("b0=1");
+  EXPECT_EQ(takeEvents(), (Texts{"remapped", "b down", "down 0"}));
+  EXPECT_THAT(adoptText(KIV_GameControllerMapping(controller_)), testing::HasSubstr(",Pad,b:b0,crc:4321,"));
+}
+
 TEST_F(Controller, GuideStaysDownForAQuarterOfASecond) {
   openWith("guide:b0");
   report("b0=1");

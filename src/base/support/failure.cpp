@@ -27,7 +27,7 @@ Failure unsupported() {
 
 Failure invalidParameter(const char* name) { return fail("Parameter '%s' is invalid", name); }
 
-KeepError::KeepError() { text_.print("%s", KIV_GetError()); }
+KeepError::KeepError() { text_.print("%s", HeldErrorText().get()); }
 
 KeepError::~KeepError() {
   const char* text = text_.text();

@@ -61,7 +61,9 @@ constinit OpenList<KIV_GameController> open_controllers;
 
 void rebindUsersOf(const KIV_ControllerMapping* mapping) {
   open_controllers.forEach([=](KIV_GameController& controller) {
-    if (controller.mapping != mapping || !controller.joystick) return;
+    if (!controller.joystick) return;
+    const bool takes_over = mapping->crc && KIV_FindMappingForGUID(controller.joystick->guid, true) == mapping;
+    if (controller.mapping != mapping && !takes_over) return;
     KIV_BindControllerMapping(controller, *mapping);
     joystick::pushDeviceEvent(KIV_CONTROLLERDEVICEREMAPPED, controller.joystick->instance_id);
   });

@@ -35,7 +35,7 @@ namespace kiv::controller {
 
 extern constinit OpenList<KIV_GameController> open_controllers;
 
-// For when a mapping's text has changed.
+// For when a mapping's text has changed, or a mapping for one CRC has come to serve the devices of that CRC.
 void rebindUsersOf(const KIV_ControllerMapping* mapping);
 
 // For when a joystick closes, which the application can bring about under a controller's feet.

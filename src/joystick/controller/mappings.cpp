@@ -113,16 +113,11 @@ KIV_ControllerMapping* KIV_AddMappingForGUID(KIV_JoystickGUID guid, const char* 
     mapping->elements = std::move(fresh.elements);
     mapping->crc = fresh.crc;
     mapping->priority = priority;
-    rebindUsersOf(mapping);
+  } else {
+    return mapping;
   }
+  rebindUsersOf(mapping);
   return mapping;
-}
-
-// Unless `exact`, the mapping for another version of the product serves too.
-KIV_ControllerMapping* KIV_FindMappingForGUID(KIV_JoystickGUID guid, bool exact) {
-  const uint16_t crc = kiv::joystick::decodeGuid(guid).crc;
-  KIV_ControllerMapping* mapping = state.database.find(guid, crc);
-  return mapping || exact ? mapping : state.database.findIgnoringVersion(guid, crc);
 }
 
 KIV_ControllerMapping* addGenerated(const KIV_JoystickGUID& guid, const MappingLine& line) {
@@ -196,6 +191,12 @@ char* formatLine(const KIV_JoystickGUID& guid, const KIV_ControllerMapping& mapp
 kiv::Failure notAvailable() { return kiv::fail("Mapping not available"); }
 
 }  // namespace
+
+KIV_ControllerMapping* KIV_FindMappingForGUID(KIV_JoystickGUID guid, bool exact) {
+  const uint16_t crc = kiv::joystick::decodeGuid(guid).crc;
+  KIV_ControllerMapping* mapping = state.database.find(guid, crc);
+  return mapping || exact ? mapping : state.database.findIgnoringVersion(guid, crc);
+}
 
 void KIV_LoadInitialMappings() {
   loadBuiltInMappings();

@@ -10,6 +10,9 @@ void KIV_FreeControllerMappings();
 // 1 for a new mapping, 0 when its GUID and CRC had one or its hint condition fails, -1 with the error text set.
 int KIV_AddMappingWithPriority(const char* line, kiv::controller::Priority priority);
 
+// Unless `exact`, the mapping for another version of the product serves too; null when there is none.
+KIV_ControllerMapping* KIV_FindMappingForGUID(KIV_JoystickGUID guid, bool exact);
+
 // The exact mapping, else that of another version of the product, else a generated one, which is kept; else null.
 KIV_ControllerMapping* KIV_FindOrCreateMappingForGUID(KIV_JoystickGUID guid);
 
