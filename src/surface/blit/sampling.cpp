@@ -29,10 +29,18 @@ template <int Bytes>
 KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position, uint64_t step, int count,
                            uint8_t* to) {
   using Pixel = PixelWord<Bytes>;
-  using Pixels = std::conditional_t<Bytes == 2, Halves8, Words4>;
+  // Pixels of four bytes are picked as words, eight at a time; those of two as pairs of bytes, eight at a time.
+  using Pixels = std::conditional_t<Bytes == 2, Halves8, Words8>;
   constexpr int kLanes = sizeof(Pixels) / Bytes;
-  constexpr auto kFirstPixel = static_cast<Pixel>(0x03020100);  // Byte indexes, and what takes them to the next pixel.
-  constexpr auto kNextPixel = static_cast<Pixel>(0x01010101 * Bytes);
+  constexpr Pixel kFirstPixel = Bytes == 2 ? 0x0100 : 0;  // The indexes of a pixel, and what takes them to the next.
+  constexpr Pixel kNextPixel = Bytes == 2 ? 0x0202 : 1;
+  const auto pick = [](const uint8_t* from, Pixels indexes) {
+    if constexpr (Bytes == 2) {
+      return shuffle(loadLE<Bytes16>(from), std::bit_cast<Bytes16>(indexes));
+    } else {
+      return permute(loadLE<Words8>(from), indexes);
+    }
+  };
 
   const uint64_t end = std::max(src_count - kLanes + 1, 0) * kOnePixel;
   if (position >= end) return 0;
@@ -51,8 +59,7 @@ KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position,
 #pragma GCC unroll 4
   for (ptrdiff_t i = 0; i < vectors; ++i, position += step * kLanes, positions += stride) {
     const Pixels indexes = (positions & Pixel{kOnePixel - 1}) > slack ? nearer + kNextPixel : nearer;
-    const auto source = loadLE<Bytes16>(row + (position >> kFractionBits) * Bytes);
-    storeLE(to + i * sizeof(Pixels), shuffle(source, std::bit_cast<Bytes16>(indexes)));
+    storeLE(to + i * sizeof(Pixels), pick(row + (position >> kFractionBits) * Bytes, indexes));
   }
   return vectors * kLanes;
 }
