@@ -31,21 +31,22 @@ struct VariableShuffle {
   Bytes16 operator()(Bytes16 bytes) const { return shuffle(bytes, indexes); }
 };
 
-// Eight pixels by those of kFixedOrders[Fixed], the second four from the source bytes after the first four's.
+// Eight pixels by the indexes of kFixedOrders[Fixed], the second four from the source bytes after the first four's.
 template <size_t Fixed>
 struct FixedShuffle {
   using Vector = Bytes32;
   static constexpr int kPixels = 8;
-
-  Bytes32 operator()(Bytes32 bytes) const {
+  static constexpr std::array<uint8_t, 32> kIndexes = [] {
     constexpr ByteOrder kOrder = kFixedOrders[Fixed];
     constexpr int kHalf = 4 * kOrder.to_bytes;
-    return [&]<size_t... Byte>(std::index_sequence<Byte...>) {
-      return __builtin_shufflevector(
-          bytes, bytes,
-          (Byte < kHalf ? kOrder.sources[Byte % kHalf] : kOrder.sources[Byte % kHalf] + 4 * kOrder.from_bytes)...);
-    }(std::make_index_sequence<32>());
-  }
+    std::array<uint8_t, 32> indexes{};
+    for (int byte = 0; byte < 32; ++byte) {
+      indexes[byte] = static_cast<uint8_t>(kOrder.sources[byte % kHalf] + (byte < kHalf ? 0 : 4 * kOrder.from_bytes));
+    }
+    return indexes;
+  }();
+
+  Bytes32 operator()(Bytes32 bytes) const { return shuffle<kIndexes>(bytes); }
 };
 
 template <int From, int To, bool Keeps, class Shuffle>

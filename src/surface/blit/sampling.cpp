@@ -53,13 +53,23 @@ KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position,
     nearer[lane] = static_cast<Pixel>(kFirstPixel + lane * step / kOnePixel * kNextPixel);
     slack[lane] = static_cast<Pixel>(kOnePixel - 1 - lane * step % kOnePixel);
   }
+  // Words have room for the carry of fraction + (kOnePixel - 1 - slack), which spares a comparison: the compilers
+  // split that into elements for vectors wider than the machine's.
+  const Pixels rise = Pixel{kOnePixel - 1} - slack;
+  const auto indexes = [=](Pixels fraction) {
+    if constexpr (Bytes == 2) {
+      return fraction > slack ? nearer + kNextPixel : nearer;
+    } else {
+      return nearer + ((fraction + rise) >> kFractionBits);
+    }
+  };
 
   Pixels positions = Pixels{} + static_cast<Pixel>(position);
   const auto stride = static_cast<Pixel>(step * kLanes);
 #pragma GCC unroll 4
   for (ptrdiff_t i = 0; i < vectors; ++i, position += step * kLanes, positions += stride) {
-    const Pixels indexes = (positions & Pixel{kOnePixel - 1}) > slack ? nearer + kNextPixel : nearer;
-    storeLE(to + i * sizeof(Pixels), pick(row + (position >> kFractionBits) * Bytes, indexes));
+    const Pixels picks = indexes(positions & Pixel{kOnePixel - 1});
+    storeLE(to + i * sizeof(Pixels), pick(row + (position >> kFractionBits) * Bytes, picks));
   }
   return vectors * kLanes;
 }
