@@ -28,28 +28,36 @@ struct VariableShuffle {
 
   Bytes16 indexes;
 
-  Bytes16 operator()(Bytes16 bytes) const { return shuffle(bytes, indexes); }
+  Bytes16 operator()(const uint8_t* from) const { return shuffle(loadLE<Bytes16>(from), indexes); }
 };
 
-// Eight pixels by the indexes of kFixedOrders[Fixed], the second four from the source bytes after the first four's.
+// Eight pixels by the indexes of kFixedOrders[Fixed]. The second four come from a half of their own, so that with
+// pixels of four bytes no index leaves its half.
 template <size_t Fixed>
 struct FixedShuffle {
   using Vector = Bytes32;
   static constexpr int kPixels = 8;
+  static constexpr ByteOrder kOrder = kFixedOrders[Fixed];
   static constexpr std::array<uint8_t, 32> kIndexes = [] {
-    constexpr ByteOrder kOrder = kFixedOrders[Fixed];
     constexpr int kHalf = 4 * kOrder.to_bytes;
     std::array<uint8_t, 32> indexes{};
     for (int byte = 0; byte < 32; ++byte) {
-      indexes[byte] = static_cast<uint8_t>(kOrder.sources[byte % kHalf] + (byte < kHalf ? 0 : 4 * kOrder.from_bytes));
+      indexes[byte] = static_cast<uint8_t>(kOrder.sources[byte % kHalf] + (byte < kHalf ? 0 : 16));
     }
     return indexes;
   }();
 
-  Bytes32 operator()(Bytes32 bytes) const { return shuffle<kIndexes>(bytes); }
+  Bytes32 operator()(const uint8_t* from) const {
+    if constexpr (kOrder.from_bytes == 4) return shuffle<kIndexes>(loadLE<Bytes32>(from));
+    return shuffle<kIndexes>(join(loadLE<Bytes16>(from), loadLE<Bytes16>(from + 4 * kOrder.from_bytes)));
+  }
 };
 
-template <int From, int To, bool Keeps, class Shuffle>
+// What is done to a destination pixel after the shuffle, the less the better: nothing, where every byte is fed; or the
+// bytes of `filled` set; or the others cleared as well; or some kept from the destination as well.
+enum class Finish { kNothing, kFilling, kMasking, kKeeping };
+
+template <int From, int To, Finish Finishing, class Shuffle>
 KIV_VECTORIZED void reorder(const ByteOrder& order, Shuffle shuffle_by, const uint8_t* __restrict from,
                             uint8_t* __restrict to, int count) {
   using Vector = typename Shuffle::Vector;
@@ -60,8 +68,9 @@ KIV_VECTORIZED void reorder(const ByteOrder& order, Shuffle shuffle_by, const ui
   const uint32_t filled = order.filled;
   const uint32_t kept = order.kept;
   const auto finish = [=]<class T>(T pixels, const uint8_t* at) {
-    if constexpr (To == 4) pixels = (pixels & fed) | filled;
-    if constexpr (Keeps) pixels |= loadLE<T>(at) & kept;
+    if constexpr (Finishing >= Finish::kMasking) pixels &= fed;
+    if constexpr (Finishing >= Finish::kFilling) pixels |= filled;
+    if constexpr (Finishing == Finish::kKeeping) pixels |= loadLE<T>(at) & kept;
     return pixels;
   };
 
@@ -71,7 +80,7 @@ KIV_VECTORIZED void reorder(const ByteOrder& order, Shuffle shuffle_by, const ui
 #pragma GCC unroll 4
   for (ptrdiff_t step = 0; step < steps; ++step) {
     uint8_t* at = to + step * kPixels * To;
-    storeLE(at, finish(std::bit_cast<Words>(shuffle_by(loadLE<Vector>(from + step * kPixels * From))), at));
+    storeLE(at, finish(std::bit_cast<Words>(shuffle_by(from + step * kPixels * From)), at));
   }
 
   for (ptrdiff_t i = steps * kPixels; i < count; ++i) {
@@ -83,8 +92,13 @@ KIV_VECTORIZED void reorder(const ByteOrder& order, Shuffle shuffle_by, const ui
 
 template <int From, int To, class Shuffle>
 void reorderBy(const ByteOrder& order, Shuffle shuffle_by, const uint8_t* from, uint8_t* to, int count) {
-  if (To == 4 && order.kept) return reorder<From, To, true>(order, shuffle_by, from, to, count);
-  reorder<From, To, false>(order, shuffle_by, from, to, count);
+  if constexpr (To == 4) {
+    if (order.kept) return reorder<From, To, Finish::kKeeping>(order, shuffle_by, from, to, count);
+    if ((order.fed | order.filled) != ~0u)
+      return reorder<From, To, Finish::kMasking>(order, shuffle_by, from, to, count);
+    if (order.filled) return reorder<From, To, Finish::kFilling>(order, shuffle_by, from, to, count);
+  }
+  reorder<From, To, Finish::kNothing>(order, shuffle_by, from, to, count);
 }
 
 // Goes by the first of the fixed orders from Fixed on that is the same as `order`, or else by its own indexes.

@@ -30,6 +30,16 @@ inline Bytes16 shuffle(Bytes16 bytes, Bytes16 indexes) {
 #endif
 }
 
+// The two halves as one vector.
+inline Bytes32 join(Bytes16 low, Bytes16 high) {
+#if defined(__aarch64__)
+  return std::bit_cast<Bytes32>(uint8x16x2_t{{low, high}});
+#else
+  return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+#endif
+}
+
 #if defined(__aarch64__)
 // GCC takes vectors of 32 bytes apart byte by byte to shuffle them on arm64, so they go by a look-up in both halves.
 inline Bytes32 lookUp(Bytes32 bytes, Bytes32 indexes) {
