@@ -46,21 +46,23 @@ KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position,
   if (position >= end) return 0;
   const auto vectors = static_cast<int>(std::min<uint64_t>(count / kLanes, (end - position - 1) / (step * kLanes) + 1));
 
-  // A lane takes its `nearer` pixel, or the next where the fraction of the first lane's position exceeds its `slack`.
+  // A lane's pixel lies the lane's offset on from the fraction of the first lane's position. Words hold that sum
+  // whole. Halves do not, so there a lane takes its `nearer` pixel, or the next where the fraction exceeds its
+  // `slack`; that comparison is not for words, as the compilers split it into elements where vectors are wider than
+  // the machine's.
+  Pixels offsets = {};
   Pixels nearer = {};
   Pixels slack = {};
   for (int lane = 0; lane < kLanes; ++lane) {
+    offsets[lane] = static_cast<Pixel>(lane * step);
     nearer[lane] = static_cast<Pixel>(kFirstPixel + lane * step / kOnePixel * kNextPixel);
     slack[lane] = static_cast<Pixel>(kOnePixel - 1 - lane * step % kOnePixel);
   }
-  // Words have room for the carry of fraction + (kOnePixel - 1 - slack), which spares a comparison: the compilers
-  // split that into elements for vectors wider than the machine's.
-  const Pixels rise = Pixel{kOnePixel - 1} - slack;
   const auto indexes = [=](Pixels fraction) {
     if constexpr (Bytes == 2) {
       return fraction > slack ? nearer + kNextPixel : nearer;
     } else {
-      return nearer + ((fraction + rise) >> kFractionBits);
+      return (fraction + offsets) >> kFractionBits;
     }
   };
 
