@@ -16,18 +16,20 @@ constexpr int kFractionBits = Sampling::kFractionBits;
 constexpr uint64_t kOnePixel = 1 << kFractionBits;
 
 template <int Bytes>
-void gather(const uint8_t* row, uint64_t position, uint64_t step, int count, uint8_t* to) {
+void gather(const uint8_t* row, uint64_t position, uint64_t step, int count, uint8_t* to, uint8_t* also) {
 #pragma GCC unroll 8
   for (ptrdiff_t i = 0; i < count; ++i, position += step) {
-    storePixel<Bytes>(to + i * Bytes, loadPixel<Bytes>(row + (position >> kFractionBits) * Bytes));
+    const uint32_t pixel = loadPixel<Bytes>(row + (position >> kFractionBits) * Bytes);
+    storePixel<Bytes>(to + i * Bytes, pixel);
+    if (also) storePixel<Bytes>(also + i * Bytes, pixel);
   }
 }
 
 // With a step of at most one pixel, a vector of destination pixels is a shuffle of one vector of source pixels. Does
 // the whole vectors whose source lies inside the row, and tells how many pixels that came to.
 template <int Bytes>
-KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position, uint64_t step, int count,
-                           uint8_t* to) {
+KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position, uint64_t step, int count, uint8_t* to,
+                           uint8_t* also) {
   using Pixel = PixelWord<Bytes>;
   // Pixels of four bytes are picked as words, eight at a time; those of two as pairs of bytes, eight at a time.
   using Pixels = std::conditional_t<Bytes == 2, Halves8, Words8>;
@@ -71,20 +73,23 @@ KIV_VECTORIZED int enlarge(const uint8_t* row, int src_count, uint64_t position,
 #pragma GCC unroll 4
   for (ptrdiff_t i = 0; i < vectors; ++i, position += step * kLanes, positions += stride) {
     const Pixels picks = indexes(positions & Pixel{kOnePixel - 1});
-    storeLE(to + i * sizeof(Pixels), pick(row + (position >> kFractionBits) * Bytes, picks));
+    const auto pixels = pick(row + (position >> kFractionBits) * Bytes, picks);
+    storeLE(to + i * sizeof(Pixels), pixels);
+    if (also) storeLE(also + i * sizeof(Pixels), pixels);
   }
   return vectors * kLanes;
 }
 
 }  // namespace
 
-void Sampling::sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to) const {
+void Sampling::sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to, uint8_t* also) const {
   ptrdiff_t done = 0;
   if (step_ > 0 && step_ <= kOnePixel && (bytes == 2 || bytes == 4)) {
-    done = (bytes == 2 ? enlarge<2> : enlarge<4>)(row, src_count_, centreOf(first), step_, count, to);
+    done = (bytes == 2 ? enlarge<2> : enlarge<4>)(row, src_count_, centreOf(first), step_, count, to, also);
   }
   withPixelSize(bytes, [&](auto size) {
-    gather<size>(row, centreOf(first + done), step_, static_cast<int>(count - done), to + done * size);
+    gather<size>(row, centreOf(first + done), step_, static_cast<int>(count - done), to + done * size,
+                 also ? also + done * size : nullptr);
   });
 }
 
