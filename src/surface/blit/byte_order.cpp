@@ -31,8 +31,8 @@ struct VariableShuffle {
   Bytes16 operator()(const uint8_t* from) const { return shuffle(loadLE<Bytes16>(from), indexes); }
 };
 
-// Eight pixels by the indexes of kFixedOrders[Fixed]. The second four come from a half of their own, so that with
-// pixels of four bytes no index leaves its half.
+// Eight pixels by the indexes of kFixedOrders[Fixed]. The second four come from a half of their own, so that for
+// destination pixels of four bytes no index leaves its half.
 template <size_t Fixed>
 struct FixedShuffle {
   using Vector = Bytes32;
