@@ -1,4 +1,6 @@
 // Filling rectangles with one pixel value.
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -37,7 +39,15 @@ int fillSubByte(KIV_Surface& dst, const KIV_Rect* rects, int count, uint32_t col
 }  // namespace
 
 void fillPixels(KIV_Surface& surface, const KIV_Rect& rect, uint32_t pixel) {
-  kFillers[surface.format->bytes_per_pixel - 1](pixelAt(surface, rect.x, rect.y), surface.pitch, pixel, rect.w, rect.h);
+  const int bytes = surface.format->bytes_per_pixel;
+  int width = rect.w;
+  int height = rect.h;
+  // Rows that follow one another make one long row, which spares a start and an end for each.
+  if (bytes != 3 && surface.pitch == width * bytes && int64_t{width} * height <= INT_MAX) {
+    width *= height;
+    height = 1;
+  }
+  kFillers[bytes - 1](pixelAt(surface, rect.x, rect.y), surface.pitch, pixel, width, height);
 }
 
 }  // namespace kiv

@@ -5,6 +5,7 @@
 
 #include "surface/blit/map.h"
 #include "surface/blit/sampling.h"
+#include "surface/blit/spans.h"
 #include "surface/rect.h"
 #include "surface/surface.h"
 
@@ -21,13 +22,20 @@ void KIV_StretchNearest(const KIV_BlitInfo* info) {
   const int bytes = info->src_format->bytes_per_pixel <= 4 ? info->src_format->bytes_per_pixel : 1;
   const Sampling columns(info->src_w, info->dst_w);
   const Sampling rows(info->src_h, info->dst_h);
+  const ptrdiff_t row_bytes = ptrdiff_t{info->dst_w} * bytes;
   for (int y = 0; y < info->dst_h; ++y) {
     uint8_t* to = info->dstRow(y);
-    if (y > 0 && rows.sourceOf(y) == rows.sourceOf(y - 1)) {
-      std::memmove(to, info->dstRow(y - 1), static_cast<size_t>(info->dst_w) * bytes);
-    } else {
-      columns.sample(info->srcRow(rows.sourceOf(y)), bytes, 0, info->dst_w, to);
+    const int source = rows.sourceOf(y);
+    if (y > 0 && source == rows.sourceOf(y - 1)) {
+      std::memmove(to, info->dstRow(y - 1), static_cast<size_t>(row_bytes));
+      continue;
     }
+    // The next row, where it shows the same source row and lies apart from it, is drawn at the same time.
+    const uint8_t* from = info->srcRow(source);
+    uint8_t* next = y + 1 < info->dst_h && rows.sourceOf(y + 1) == source ? info->dstRow(y + 1) : nullptr;
+    if (next && kiv::blit::overlap(from, ptrdiff_t{info->src_w} * bytes, next, row_bytes)) next = nullptr;
+    columns.sample(from, bytes, 0, info->dst_w, to, next);
+    y += next != nullptr;
   }
 }
 

@@ -74,11 +74,12 @@ inline int blitAll(const SurfacePtr& src, const SurfacePtr& dst) {
   return KIV_UpperBlit(src.get(), nullptr, dst.get(), nullptr);
 }
 
-// A surface over random bytes, at an odd address and with an odd pitch. Its buffer ends with its last pixel.
+// A surface over random bytes, at an odd address and with an odd pitch, or with rows that follow one another where
+// `packed`. Its buffer ends with its last pixel.
 struct NoisySurface {
-  NoisySurface(KIV_PixelFormatEnum format, int width, int height, std::minstd_rand& random) {
+  NoisySurface(KIV_PixelFormatEnum format, int width, int height, std::minstd_rand& random, bool packed = false) {
     const size_t row = KIV_ComputeSurfacePitch(format, width, true);
-    const size_t pitch = (row + 1) | 1;
+    const size_t pitch = packed ? row : (row + 1) | 1;
     bytes.resize(1 + pitch * (height - 1) + row);
     // The extremes are where routines take their short cuts.
     constexpr uint8_t kEdges[] = {0, 0, 255, 255, 7, 8, 128, 248};

@@ -58,11 +58,18 @@ class Routines : public testing::TestWithParam<KIV_PixelFormatEnum> {
   // Mostly around the vector lengths; now and then longer than a span.
   int pickWidth() { return static_cast<int>(random_() % 64 ? 1 + random_() % 75 : 513 + random_() % 100); }
 
-  void check(KIV_PixelFormatEnum dst_format, Settings settings) {
-    const KIV_Rect from = {static_cast<int>(random_() % 10), 1, pickWidth(), 2};
+  // Blocks inside their surfaces, or `whole` surfaces whose rows follow one another.
+  void check(KIV_PixelFormatEnum dst_format, Settings settings, bool whole = false) {
+    KIV_Rect from = {static_cast<int>(random_() % 10), 1, pickWidth(), 2};
     KIV_Rect to = {1, 1, settings.scaled ? pickWidth() : from.w, settings.scaled ? 3 : from.h};
-    const NoisySurface src(GetParam(), from.x + from.w + static_cast<int>(random_() % 2), from.h + 1, random_);
-    NoisySurface dst(dst_format, to.w + 1, to.h + 1, random_);
+    if (whole) {
+      from = {0, 0, from.w, 3};
+      to = {0, 0, to.w, settings.scaled ? 4 : 3};
+    }
+    const int margin = whole ? 0 : 1;
+    const NoisySurface src(GetParam(), from.x + from.w + (whole ? 0 : static_cast<int>(random_() % 2)), from.h + margin,
+                           random_, whole);
+    NoisySurface dst(dst_format, to.w + margin, to.h + margin, random_, whole);
     givePalette(*src.surface, 1);
     givePalette(*dst.surface, 1 + random_() % 2);
     settings.key = plantKey(*src.surface);
@@ -103,6 +110,17 @@ TEST_P(Routines, MatchTheModel) {
           << "onto " << KIV_GetPixelFormatName(dst_format) << ", mode " << settings.mode << ", green "
           << int{settings.modulation.g} << ", alpha " << int{settings.modulation.a} << ", keyed " << settings.keyed
           << ", scaled " << settings.scaled << ", runs " << settings.runs;
+    }
+  }
+}
+
+TEST_P(Routines, MatchTheModelOnWholeSurfaces) {
+  const LeakCheck leaks;
+  for (const KIV_PixelFormatEnum dst_format : kSurfaceFormats) {
+    for (const Settings& settings : allSettings()) {
+      ASSERT_NO_FATAL_FAILURE(check(dst_format, settings, /*whole=*/true))
+          << "onto " << KIV_GetPixelFormatName(dst_format) << ", mode " << settings.mode << ", alpha "
+          << int{settings.modulation.a} << ", keyed " << settings.keyed << ", scaled " << settings.scaled;
     }
   }
 }

@@ -145,6 +145,19 @@ TEST(Fills, SetExactlyTheClippedPixels) {
   }
 }
 
+TEST(Fills, CoverWholeSurfacesWhoseRowsFollowOneAnother) {
+  std::minstd_rand random;
+  for (const KIV_PixelFormatEnum format :
+       {KIV_PIXELFORMAT_INDEX8, KIV_PIXELFORMAT_RGB565, KIV_PIXELFORMAT_RGB24, KIV_PIXELFORMAT_ARGB8888}) {
+    const NoisySurface image(format, 37, 3, random, /*packed=*/true);
+    std::vector<uint8_t> expected = image.bytes;
+    for (int i = 0; i < 37 * 3; ++i)
+      std::memcpy(&expected[1 + i * bytesPerPixel(format)], "\x44\x33\x22\x11", bytesPerPixel(format));
+    EXPECT_EQ(KIV_FillRect(image.surface.get(), nullptr, 0x11223344), 0);
+    EXPECT_EQ(image.bytes, expected) << KIV_GetPixelFormatName(format);
+  }
+}
+
 TEST(Fills, BelowAByteServeOnlyAWholeFourBitSurface) {
   const char* const kRefusal = "KIV_FillRects(): Unsupported surface format";
   const SurfacePtr surface = makeSurface(3, 2, KIV_PIXELFORMAT_INDEX4LSB);

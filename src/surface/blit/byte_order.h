@@ -31,6 +31,11 @@ constexpr bool hasByteChannels(const KIV_PixelFormat& format) {
 constexpr ByteOrder KIV_FindByteOrder(const ChannelMasks& from, int from_bytes, const ChannelMasks& to, int to_bytes,
                                       UnusedByte unused = UnusedByte::kZeroed) {
   ByteOrder order = {.from_bytes = from_bytes, .to_bytes = to_bytes};
+  // A byte that no channel feeds is masked off afterwards. It still takes a source byte of its own pixel, so that the
+  // orders of formats that differ only in alpha come out alike.
+  for (int byte = 0; byte < 4 * to_bytes; ++byte) {
+    order.sources[byte] = static_cast<uint8_t>(byte / to_bytes * from_bytes + byte % to_bytes % from_bytes);
+  }
   for (int channel = 0; channel < 4; ++channel) {
     const uint32_t source = from.all()[channel];
     const uint32_t target = to.all()[channel];

@@ -19,10 +19,11 @@ struct Rgb565ByBytes {
 
   static Rgba load(const uint8_t* at) {
     const auto pixel = static_cast<uint16_t>(loadPixel<2>(at));
-    // Multiplications that truncate as v * 255 / 31 and v * 8 * 255 / 63 do.
+    // A multiplication that truncates as v * 255 / 31 does.
     const auto widen5 = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 1053) >> 7; };
-    const auto widen_high_green = [](uint16_t value) -> uint16_t { return static_cast<uint16_t>(value * 259) >> 3; };
-    const auto green = static_cast<uint16_t>(widen_high_green((pixel >> 8) & 7) + ((pixel >> 3) & 0x1C));
+    // The top three bits of green widened as v * 8 * 255 / 63 truncates, plus the low three, is four times green plus
+    // 3/8 of its top three bits.
+    const auto green = static_cast<uint16_t>(((pixel >> 3) & 0xFC) + (((pixel >> 8) & 7) * 3 >> 3));
     return {widen5(pixel >> 11), green, widen5(pixel & 0x1F), kOpaque};
   }
 };

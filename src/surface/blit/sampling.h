@@ -16,8 +16,9 @@ class Sampling {
 
   int sourceOf(int position) const { return static_cast<int>(centreOf(position) >> kFractionBits); }
 
-  // Stores `count` pixels of `bytes` each, from destination column `first` on.
-  void sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to) const;
+  // Stores `count` pixels of `bytes` each, from destination column `first` on, into `to` and, where not null, into
+  // `also`: storing one vector twice costs less than copying the row afterwards.
+  void sample(const uint8_t* row, int bytes, ptrdiff_t first, int count, uint8_t* to, uint8_t* also = nullptr) const;
 
  private:
   uint64_t centreOf(ptrdiff_t position) const { return step_ / 2 + position * step_; }

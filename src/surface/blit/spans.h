@@ -97,6 +97,15 @@ template <class Draw>
 void forEachSpan(const KIV_BlitInfo& info, Draw draw, int longest = kSpanLength) {
   const ptrdiff_t from_bytes = info.src_format->bytes_per_pixel;
   const ptrdiff_t to_bytes = info.dst_format->bytes_per_pixel;
+  // Rows that follow one another in both blocks make one long row, which spares a start and an end for each.
+  const int64_t area = int64_t{info.dst_w} * info.dst_h;
+  if (info.dst_h > 1 && area <= INT_MAX && info.src_pitch == info.dst_w * from_bytes &&
+      info.dst_pitch == info.dst_w * to_bytes && !overlap(info.src, area * from_bytes, info.dst, area * to_bytes)) {
+    KIV_BlitInfo joined = info;
+    joined.src_w = joined.dst_w = static_cast<int>(area);
+    joined.src_h = joined.dst_h = 1;
+    return forEachSpan(joined, draw, longest);
+  }
   const bool short_rows = info.dst_w * to_bytes <= kShortRow;
   for (int y = 0; y < info.dst_h; ++y) {
     const uint8_t* from = info.srcRow(y);
