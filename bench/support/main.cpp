@@ -11,7 +11,7 @@
 namespace kiv::bench {
 namespace {
 
-constexpr double kPixelMeanLimit = 1.0;
+constexpr double kPixelMeanLimit = 0.9;
 
 std::vector<Row>& rows() {
   static std::vector<Row> all;
