@@ -34,6 +34,16 @@ constexpr W splat(Word word) {
   }
 }
 
+// Words wrap, on vectors as on single ones, where the product would otherwise be an int that can overflow.
+template <class W>
+constexpr W times(W a, W b) {
+  if constexpr (std::is_same_v<W, Word>) {
+    return static_cast<Word>(uint32_t{a} * b);
+  } else {
+    return a * b;
+  }
+}
+
 template <class W>
 constexpr W maxOf(W a, W b) {
   return a > b ? a : b;
@@ -139,11 +149,11 @@ template <class Output, class W>
 constexpr auto convertPair(Samples<W> s, const Factors<W>& k) {
   const W u = s.u - 128;
   const W v = s.v - 128;
-  const W red = k.base + v * k.v_to_red;
-  const W green = k.base + u * k.u_to_green + v * k.v_to_green;
-  const W blue = k.base + u * k.u_to_blue;
+  const W red = k.base + times(v, k.v_to_red);
+  const W green = k.base + times(u, k.u_to_green) + times(v, k.v_to_green);
+  const W blue = k.base + times(u, k.u_to_blue);
   const auto pixel = [&](W y) {
-    const W luma = y * k.luma;
+    const W luma = times(y, k.luma);
     return Rgb<W>{toChannel<W>(luma + red), toChannel<W>(luma + green), toChannel<W>(luma + blue)};
   };
   return Output::pack(pixel(s.y0), pixel(s.y1));
