@@ -34,11 +34,11 @@ constexpr W splat(Word word) {
   }
 }
 
-// Wraps as the vector lanes do: a single word would otherwise be promoted to a signed int, which may overflow.
+// Words wrap, on vectors as on single ones, where the product would otherwise be an int that can overflow.
 template <class W>
 constexpr W times(W a, W b) {
   if constexpr (std::is_same_v<W, Word>) {
-    return static_cast<Word>(unsigned{a} * b);
+    return static_cast<Word>(uint32_t{a} * b);
   } else {
     return a * b;
   }
