@@ -42,7 +42,10 @@ typedef void (*KIV_TLSDestructor)(void* value);
  */
 KIV_API KIV_Thread* KIV_CreateThread(KIV_ThreadFunction function, const char* name, void* data);
 
-/** KIV_CreateThread() with a stack of `stack_size` bytes; 0 is the platform's default. */
+/**
+ * KIV_CreateThread() with a stack of `stack_size` bytes; 0 is the platform's default. A thread that blits, stretches or
+ * converts pixels needs at least 128 KiB.
+ */
 KIV_API KIV_Thread* KIV_CreateThreadWithStackSize(KIV_ThreadFunction function, const char* name, size_t stack_size,
                                                   void* data);
 

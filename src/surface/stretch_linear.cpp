@@ -17,8 +17,8 @@ constexpr int kPixelBytes = 4;
 constexpr int kWeightBits = 7;
 constexpr uint32_t kFullWeight = 1 << kWeightBits;
 
-// Destination columns done at a time, so that what is kept of them fits the stack and the second-level cache. A
-// 1080p row is one strip: each more reads the source again.
+// Destination columns done at a time, so that what is kept of them (about 58 KiB, on the stack) fits the second-level
+// cache. A 1080p row is one strip: each more reads the source again.
 constexpr int kStripWidth = 2048;
 
 // Destination pixels gathered by one shuffle: their left source pixels come from 16 bytes, their right ones from the
