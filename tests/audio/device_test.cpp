@@ -140,7 +140,8 @@ TEST_F(AudioDevice, PlaysThroughAStreamWithoutAllocating) {
 }
 
 TEST_F(AudioDevice, CapturesInPiecesThroughAStreamUntilTheDriverFails) {
-  static int samples_left = 6000;
+  static int samples_left;
+  samples_left = 6000;
   start({.OpenDevice = openAsFloatMono, .CaptureFromDevice = [](KIV_AudioDevice*, void* buffer, int) {
            *static_cast<float*>(buffer) = 0.5f;
            return samples_left-- > 0 ? 4 : 0;
@@ -180,6 +181,7 @@ TEST_F(AudioDevice, QueuesOnlyWhereThereIsNoCallback) {
 TEST_F(AudioDevice, TheCallbackRunsLockedOnItsNamedThreadAndMayPauseItself) {
   static char thread_name[16];
   static int unguarded_count;
+  unguarded_count = 0;
   start();
   KIV_AudioSpec spec = kQuickSpec;
   spec.callback = [](void*, uint8_t*, int) {
@@ -202,6 +204,7 @@ TEST_F(AudioDevice, CloseLetsTheDriverWakeTheThreadFirst) {
   static std::vector<std::string> steps;
   static std::binary_semaphore waiting(0), room(0);
   static uint8_t buffer[256];
+  steps.clear();
   start({.OpenDevice = [](KIV_AudioDevice* device, const char*) { return device->driver_data = buffer, 0; },
          .ThreadInit = [](KIV_AudioDevice*) { steps.emplace_back("init"); },
          .ThreadDeinit = [](KIV_AudioDevice*) { steps.emplace_back("deinit"); },
