@@ -1,6 +1,7 @@
 #include <pthread.h>
 
 #include <semaphore>
+#include <thread>
 #include <tuple>
 
 #include "audio/fake_driver.h"
@@ -281,6 +282,27 @@ TEST_F(AudioDevice, AWatcherMayCloseACaptureDeviceThatFailedOnItsThread) {
   KIV_PauseAudioDevice(2, 0);
   EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioC2"); }));
   EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  KIV_DelEventWatch(closeRemovedDevice, nullptr);
+}
+
+// The thread leaves only once the test has used the ID, and nothing else orders the two, so that the thread sanitizer
+// sees a lookup that reads the device as the thread frees it.
+TEST_F(AudioDevice, AnIdClosedOnItsThreadIsRefusedWhileTheThreadLeaves) {
+  static std::atomic<bool> leaving, looked_up;
+  leaving = looked_up = false;
+  start({.ThreadDeinit =
+             [](KIV_AudioDevice*) {
+               leaving = true;
+               while (!looked_up.load(std::memory_order_relaxed)) std::this_thread::yield();
+             },
+         .CaptureFromDevice = [](KIV_AudioDevice*, void*, int) { return 0; }});
+  KIV_AddEventWatch(closeRemovedDevice, nullptr);
+  ASSERT_EQ(open(nullptr, true), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  ASSERT_TRUE(waitUntil([] { return leaving.load(); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  looked_up.store(true, std::memory_order_relaxed);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioC2"); }));
   KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
 
