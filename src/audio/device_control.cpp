@@ -14,9 +14,14 @@ KIV_AudioDevice* deviceInSlot(KIV_AudioDeviceID id) {
 }  // namespace
 
 KIV_AudioDevice* kiv::audio::findDevice(KIV_AudioDeviceID id) {
-  KIV_AudioDevice* device = deviceInSlot(id);
-  if (!device || device->shutdown) return invalidDevice();  // A closed device may still be leaving.
-  return device;
+  KIV_AudioDevice* device = nullptr;
+  {
+    // Keeps a device that was closed on its own thread, and so is still in its slot, from being freed as it is read.
+    const ScopedLock lock(driver.list_lock);
+    device = deviceInSlot(id);
+    if (device && device->shutdown) device = nullptr;
+  }
+  return device ? device : invalidDevice();
 }
 
 KIV_AudioStatus KIV_GetAudioDeviceStatus(KIV_AudioDeviceID id) {

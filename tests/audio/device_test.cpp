@@ -1,6 +1,7 @@
 #include <pthread.h>
 
 #include <semaphore>
+#include <thread>
 #include <tuple>
 
 #include "audio/fake_driver.h"
@@ -140,7 +141,8 @@ TEST_F(AudioDevice, PlaysThroughAStreamWithoutAllocating) {
 }
 
 TEST_F(AudioDevice, CapturesInPiecesThroughAStreamUntilTheDriverFails) {
-  static int samples_left = 6000;
+  static int samples_left;
+  samples_left = 6000;
   start({.OpenDevice = openAsFloatMono, .CaptureFromDevice = [](KIV_AudioDevice*, void* buffer, int) {
            *static_cast<float*>(buffer) = 0.5f;
            return samples_left-- > 0 ? 4 : 0;
@@ -180,6 +182,7 @@ TEST_F(AudioDevice, QueuesOnlyWhereThereIsNoCallback) {
 TEST_F(AudioDevice, TheCallbackRunsLockedOnItsNamedThreadAndMayPauseItself) {
   static char thread_name[16];
   static int unguarded_count;
+  unguarded_count = 0;
   start();
   KIV_AudioSpec spec = kQuickSpec;
   spec.callback = [](void*, uint8_t*, int) {
@@ -202,6 +205,7 @@ TEST_F(AudioDevice, CloseLetsTheDriverWakeTheThreadFirst) {
   static std::vector<std::string> steps;
   static std::binary_semaphore waiting(0), room(0);
   static uint8_t buffer[256];
+  steps.clear();
   start({.OpenDevice = [](KIV_AudioDevice* device, const char*) { return device->driver_data = buffer, 0; },
          .ThreadInit = [](KIV_AudioDevice*) { steps.emplace_back("init"); },
          .ThreadDeinit = [](KIV_AudioDevice*) { steps.emplace_back("deinit"); },
@@ -278,6 +282,27 @@ TEST_F(AudioDevice, AWatcherMayCloseACaptureDeviceThatFailedOnItsThread) {
   KIV_PauseAudioDevice(2, 0);
   EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioC2"); }));
   EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  KIV_DelEventWatch(closeRemovedDevice, nullptr);
+}
+
+// The thread leaves only once the test has used the ID, and nothing else orders the two, so that the thread sanitizer
+// sees a lookup that reads the device as the thread frees it.
+TEST_F(AudioDevice, AnIdClosedOnItsThreadIsRefusedWhileTheThreadLeaves) {
+  static std::atomic<bool> leaving, looked_up;
+  leaving = looked_up = false;
+  start({.ThreadDeinit =
+             [](KIV_AudioDevice*) {
+               leaving = true;
+               while (!looked_up.load(std::memory_order_relaxed)) std::this_thread::yield();
+             },
+         .CaptureFromDevice = [](KIV_AudioDevice*, void*, int) { return 0; }});
+  KIV_AddEventWatch(closeRemovedDevice, nullptr);
+  ASSERT_EQ(open(nullptr, true), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  ASSERT_TRUE(waitUntil([] { return leaving.load(); }));
+  EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
+  looked_up.store(true, std::memory_order_relaxed);
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioC2"); }));
   KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
 

@@ -73,6 +73,7 @@ TEST_F(AudioDriver, GetsDefaultsForWhatItLacks) {
 
 TEST_F(AudioDriver, NumbersDuplicatesAndPrunesOnlyWhenCounting) {
   static std::vector<KIV_AudioHandle> freed;
+  freed.clear();
   start({.DetectDevices = [] {}, .FreeDeviceHandle = [](KIV_AudioHandle handle) { freed.push_back(handle); }});
   EXPECT_EQ(KIV_AudioDeviceArrived(false, "USB", nullptr, 10), 0);
   EXPECT_EQ(KIV_AudioDeviceArrived(false, "USB", &kQuickSpec, 11), 1);
