@@ -42,7 +42,8 @@ void fillPixels(KIV_Surface& surface, const KIV_Rect& rect, uint32_t pixel) {
   const int bytes = surface.format->bytes_per_pixel;
   int width = rect.w;
   int height = rect.h;
-  // Rows that follow one another make one long row, which spares a start and an end for each.
+  // Rows that follow one another make one long row, which spares a start and an end for each. Not so for pixels of
+  // three bytes, whose rows after the first are copies, quicker than storing pixels that do not vectorise.
   if (bytes != 3 && surface.pitch == width * bytes && int64_t{width} * height <= INT_MAX) {
     width *= height;
     height = 1;

@@ -23,17 +23,24 @@ void KIV_StretchNearest(const KIV_BlitInfo* info) {
   const Sampling columns(info->src_w, info->dst_w);
   const Sampling rows(info->src_h, info->dst_h);
   const ptrdiff_t row_bytes = ptrdiff_t{info->dst_w} * bytes;
+  // Drawn onto itself, a stretch goes pixel by pixel from the top left and sees what it has drawn, as a blit does.
+  const ptrdiff_t src_bytes = ptrdiff_t{info->src_h - 1} * info->src_pitch + ptrdiff_t{info->src_w} * bytes;
+  const ptrdiff_t dst_bytes = ptrdiff_t{info->dst_h - 1} * info->dst_pitch + row_bytes;
+  const bool shared = kiv::blit::overlap(info->src, src_bytes, info->dst, dst_bytes);
   for (int y = 0; y < info->dst_h; ++y) {
     uint8_t* to = info->dstRow(y);
     const int source = rows.sourceOf(y);
+    const uint8_t* from = info->srcRow(source);
+    if (shared) {
+      for (int x = 0; x < info->dst_w; ++x) columns.sample(from, bytes, x, 1, to + ptrdiff_t{x} * bytes);
+      continue;
+    }
     if (y > 0 && source == rows.sourceOf(y - 1)) {
       std::memmove(to, info->dstRow(y - 1), static_cast<size_t>(row_bytes));
       continue;
     }
-    // The next row, where it shows the same source row and lies apart from it, is drawn at the same time.
-    const uint8_t* from = info->srcRow(source);
+    // The next row, where it shows the same source row, is drawn at the same time.
     uint8_t* next = y + 1 < info->dst_h && rows.sourceOf(y + 1) == source ? info->dstRow(y + 1) : nullptr;
-    if (next && kiv::blit::overlap(from, ptrdiff_t{info->src_w} * bytes, next, row_bytes)) next = nullptr;
     columns.sample(from, bytes, 0, info->dst_w, to, next);
     y += next != nullptr;
   }

@@ -1,4 +1,5 @@
 #include <climits>
+#include <numeric>
 
 #include "fixtures.h"
 
@@ -45,6 +46,23 @@ TEST(Stretches, NearestTakesThePixelUnderEachCentre) {
       });
     }
   }
+}
+
+TEST(Stretches, NearestOntoItselfGoesPixelByPixel) {
+  // Doubling eight pixels one place to the right: each pixel takes one already drawn, so all come from the first.
+  const auto doubled = [](auto stretch) {
+    Pixels pixels(24);
+    std::iota(pixels.begin(), pixels.end(), 1);
+    const SurfacePtr row = surfaceOf(KIV_PIXELFORMAT_RGB888, pixels);
+    KIV_Rect from = {0, 0, 8, 1};
+    KIV_Rect to = {1, 0, 16, 1};
+    EXPECT_EQ(stretch(row.get(), &from, row.get(), &to), 0);
+    return pixelsOf(row);
+  };
+  Pixels expected(24, 1);
+  std::iota(expected.begin() + 17, expected.end(), 18);
+  EXPECT_EQ(doubled(KIV_SoftStretch), expected);
+  EXPECT_EQ(doubled(KIV_UpperBlitScaled), expected);
 }
 
 TEST(Stretches, LinearMixesFourPixelsAndShiftsOnce) {
