@@ -28,7 +28,8 @@ struct KIV_AudioDriver {
   KIV_AudioDriverImpl impl{};
 
   // Guards what follows. No other lock is taken and no event is pushed under it, since a watcher may close a device.
-  kiv::Mutex list_lock;
+  // Recursive: an error reported under it is echoed to the application's log output, which may look up a device.
+  kiv::RecursiveMutex list_lock;
   pthread_cond_t slot_freed = PTHREAD_COND_INITIALIZER;
   bool lists_are_live = false;
   DeviceList outputs;

@@ -306,6 +306,25 @@ TEST_F(AudioDevice, AnIdClosedOnItsThreadIsRefusedWhileTheThreadLeaves) {
   KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
 
+// An error reported under the device list's lock is echoed to the application's log output, which may ask about a
+// device.
+TEST_F(AudioDevice, TheLogMayAskAboutADeviceAsAnErrorIsEchoed) {
+  static KIV_AudioStatus status;
+  status = KIV_AUDIO_PLAYING;
+  start();
+  ASSERT_EQ(open(), 2u);
+  KIV_LogOutputFunction previous = nullptr;
+  void* previous_userdata = nullptr;
+  KIV_LogGetOutputFunction(&previous, &previous_userdata);
+  KIV_LogSetOutputFunction([](void*, int, KIV_LogPriority, const char*) { status = KIV_GetAudioDeviceStatus(2); },
+                           nullptr);
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  EXPECT_EQ(KIV_GetAudioDeviceName(99, 0), nullptr);
+  KIV_LogResetPriorities();
+  KIV_LogSetOutputFunction(previous, previous_userdata);
+  EXPECT_EQ(status, KIV_AUDIO_PAUSED);
+}
+
 TEST_F(AudioDevice, TheCallbackMayCloseItsOwnDevice) {
   start();
   KIV_AudioSpec spec = kQuickSpec;
