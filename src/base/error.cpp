@@ -1,5 +1,6 @@
 #include "base/error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -55,18 +56,21 @@ void KIV_FreeErrorRecord(void* record) {
   std::free(record);
 }
 
-// Makes the next text the record's own, growing the buffer when it is too small and the record is not the spare's; a
-// text that cannot have the room is cut.
+// Makes the next text the record's own, growing the buffer when it is too small or held and the record is not the
+// spare's; a text that cannot have the room is cut.
 void printList(KIV_ErrorRecord& record, const char* format, va_list arguments) {
   va_list again;
   va_copy(again, arguments);
   const int length = std::vsnprintf(record.next(), record.half, format, arguments);
   const size_t size = length + size_t{1};
-  if (length >= 0 && size > record.half && &record != &spare.record) {
-    if (auto* grown = static_cast<char*>(std::malloc(2 * size))) {
+  // A held text stays as it is, so the texts after it move to a buffer of their own.
+  const bool held = record.buffer && record.buffer == spare.held;
+  if (length >= 0 && (size > record.half || held) && &record != &spare.record) {
+    const size_t half = std::max(size, record.half);
+    if (auto* grown = static_cast<char*>(std::malloc(2 * half))) {
       char* const old = std::exchange(record.buffer, grown);
-      record.half = size;
-      std::vsnprintf(record.next(), size, format, again);
+      record.half = half;
+      std::vsnprintf(record.next(), half, format, again);
       if (old && old == spare.held) {
         spare.held_is_left = true;
       } else {
@@ -128,9 +132,14 @@ kiv::HeldErrorText::HeldErrorText() {
 }
 
 kiv::HeldErrorText::~HeldErrorText() {
-  if (spare.held_is_left) std::free(spare.held);
-  spare.held = outer_buffer_;
-  spare.held_is_left = outer_buffer_is_left_;
+  char* const held = std::exchange(spare.held, outer_buffer_);
+  const bool left = std::exchange(spare.held_is_left, outer_buffer_is_left_);
+  // A buffer that an enclosing one holds too is left to it.
+  if (held == outer_buffer_) {
+    spare.held_is_left = spare.held_is_left || left;
+  } else if (left) {
+    std::free(held);
+  }
 }
 
 void kiv::dropErrorRecord() {

@@ -86,17 +86,22 @@ TEST(Error, IsEchoedAtDebugPriority) {
   EXPECT_THAT(log.take(), testing::ElementsAre("100% loud"));
 }
 
-// While it lives, the application's allocator reports, once, an error that outgrows the record's buffer.
+// While it lives, the application's allocator reports errors, one a call: by default one that outgrows the record's
+// buffer.
 class ReportingAllocator {
  public:
   static inline const std::string kReport = std::string(1000, 'r');
 
-  ReportingAllocator() {
+  explicit ReportingAllocator(std::vector<std::string> reports = {kReport}) {
     KIV_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
-    pending_ = true;
+    pending_ = std::move(reports);
     KIV_SetMemoryFunctions(
         [](size_t size) {
-          if (std::exchange(pending_, false)) KIV_SetError("%s", kReport.c_str());
+          if (!pending_.empty()) {
+            const std::string report = std::move(pending_.front());
+            pending_.erase(pending_.begin());
+            KIV_SetError("%s", report.c_str());
+          }
           return malloc_(size);
         },
         calloc_, realloc_, free_);
@@ -105,7 +110,7 @@ class ReportingAllocator {
 
  private:
   static inline KIV_malloc_func malloc_;
-  static inline bool pending_;
+  static inline std::vector<std::string> pending_;
   KIV_calloc_func calloc_;
   KIV_realloc_func realloc_;
   KIV_free_func free_;
@@ -133,6 +138,24 @@ TEST(Error, IsReadWhileTheAllocatorReportsErrorsOfItsOwn) {
   KIV_LogResetPriorities();
   EXPECT_THAT(log.take(), testing::ElementsAre(ReportingAllocator::kReport, text));
   EXPECT_EQ(KIV_GetError(), ReportingAllocator::kReport);
+}
+
+// The echo of an error the allocator reports while a failure's reason is kept holds the same buffer; a longer error
+// reported as that echo is logged moves the text, and the buffer must outlive both.
+TEST(Error, StaysHeldWhileAnInnerHoldOfItsBufferEnds) {
+  const std::string text(300, 't');
+  const std::string fitting(280, 'f');  // Fits the record's buffer, but not the log's own.
+  KIV_TLSCleanup();
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  KIV_SetError("%s", text.c_str());
+  CapturedLog log;
+  {
+    const ReportingAllocator reporting({fitting, ReportingAllocator::kReport});
+    const KeepError reason;
+  }
+  KIV_LogResetPriorities();
+  EXPECT_THAT(log.take(), testing::ElementsAre(ReportingAllocator::kReport, fitting, text));
+  EXPECT_EQ(KIV_GetError(), text);
 }
 
 }  // namespace
