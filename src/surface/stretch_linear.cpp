@@ -26,11 +26,7 @@ constexpr int kStripWidth = 2048;
 constexpr int kGroup = sizeof(blit::Bytes16) / kPixelBytes;
 
 // The pixels filtered at a time: as many groups as fill a vector register, one with NEON and two with AVX2.
-#if defined(__aarch64__)
-constexpr int kGroupsAtOnce = 1;
-#else
-constexpr int kGroupsAtOnce = 2;
-#endif
+constexpr int kGroupsAtOnce = kVectorBytes / sizeof(blit::Bytes16);
 constexpr int kStep = kGroup * kGroupsAtOnce;
 using StepBytes = uint8_t __attribute__((vector_size(kStep * kPixelBytes)));
 using StepLanes = uint16_t __attribute__((vector_size(kStep * kPixelBytes)));

@@ -3,6 +3,20 @@
 // calls is inlined, so that it is compiled for the same unit.
 #pragma once
 
+#include <cstddef>
+
+namespace kiv {
+
+// The width of a vector register that every processor of the kind has: NEON's 16 bytes, AVX2's 32. Loops written on the
+// compilers' vector types take this many bytes a step.
+#if defined(__aarch64__)
+inline constexpr size_t kVectorBytes = 16;
+#else
+inline constexpr size_t kVectorBytes = 32;
+#endif
+
+}  // namespace kiv
+
 #if defined(__x86_64__) && !defined(__clang__) && !defined(KIV_SANITIZED)
 #define KIV_VECTORIZED __attribute__((flatten, target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
 #else

@@ -46,13 +46,7 @@ uint32_t average(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   return masked(0xFF00FF) | masked(0x00FF00);
 }
 
-// Pixel pairs of a row, each pair in one 64-bit lane, so that summing its halves needs no shuffle. As wide as the
-// vector registers: NEON has 16 bytes, AVX2 32.
-#if defined(__aarch64__)
-constexpr size_t kVectorBytes = 16;
-#else
-constexpr size_t kVectorBytes = 32;
-#endif
+// Pixel pairs of a row, each pair in one 64-bit lane, so that summing its halves needs no shuffle.
 using PixelPairs = uint64_t __attribute__((vector_size(kVectorBytes)));
 using Means = uint32_t __attribute__((vector_size(kVectorBytes)));
 constexpr ptrdiff_t kPairsAtOnce = 2 * sizeof(PixelPairs) / sizeof(uint64_t);

@@ -16,12 +16,7 @@ namespace {
 
 using Word = uint16_t;
 
-// As wide as the vector registers: NEON has 16 bytes, AVX2 32.
-#if defined(__aarch64__)
-constexpr int kPairsAtOnce = 8;
-#else
-constexpr int kPairsAtOnce = 16;
-#endif
+constexpr int kPairsAtOnce = kVectorBytes / sizeof(Word);
 using Words = Word __attribute__((vector_size(kPairsAtOnce * sizeof(Word))));
 using Bytes = uint8_t __attribute__((vector_size(kPairsAtOnce)));
 
