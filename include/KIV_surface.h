@@ -167,7 +167,9 @@ KIV_API int KIV_PremultiplyAlpha(int width, int height, KIV_PixelFormatEnum src_
 /**
  * Draws `srcrect` of `src` (NULL: all of it) onto `dst` at the position of `dstrect` (NULL: the top left corner), with
  * the source's colour key, modulation and blend mode, clipped to both surfaces. `dstrect` receives the area drawn.
- * Fails for a locked surface, a destination of fewer than 8 bits, and most blending that involves a palette.
+ * Fails for a locked surface, a destination of fewer than 8 bits, and most blending that involves a palette. Between a
+ * palette and KIV_PIXELFORMAT_ARGB2101010 every setting is served; an indexed source then draws its palette's colours,
+ * each with its entry's alpha.
  */
 KIV_API int KIV_UpperBlit(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface* dst, KIV_Rect* dstrect);
 
@@ -175,9 +177,9 @@ KIV_API int KIV_UpperBlit(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface
 KIV_API int KIV_LowerBlit(KIV_Surface* src, KIV_Rect* srcrect, KIV_Surface* dst, KIV_Rect* dstrect);
 
 /**
- * As KIV_UpperBlit(), but scales by nearest sampling to the size of `dstrect` (NULL: all of `dst`). Fails for an
- * indexed source, for an indexed destination unless the source is KIV_PIXELFORMAT_ARGB2101010, and for sides above
- * 65535.
+ * As KIV_UpperBlit(), but scales by nearest sampling to the size of `dstrect` (NULL: all of `dst`). Fails for sides
+ * above 65535 and, where the size changes, for an indexed surface on either side unless the other side is
+ * KIV_PIXELFORMAT_ARGB2101010.
  */
 KIV_API int KIV_UpperBlitScaled(KIV_Surface* src, const KIV_Rect* srcrect, KIV_Surface* dst, KIV_Rect* dstrect);
 

@@ -35,19 +35,29 @@ inline constexpr KIV_PixelFormatEnum kSurfaceFormats[] = {
 
 inline constexpr const char* kNoSuchBlit = "Blit combination not supported";
 
+// Of a pixel below 8 bits: where it lies in its byte.
+inline int shiftOf(const KIV_Surface& surface, int x) {
+  const int bits = surface.format->bits_per_pixel;
+  const int slot = x * bits % 8;
+  return pixelOrder(surface.format->format) == KIV_BITMAPORDER_LSB ? slot : 8 - bits - slot;
+}
+
 inline uint32_t pixelOf(const KIV_Surface& surface, int x, int y) {
   const int bits = surface.format->bits_per_pixel;
-  if (bits < 8) {
-    const int slot = x * bits % 8;
-    const int shift = pixelOrder(surface.format->format) == KIV_BITMAPORDER_LSB ? slot : 8 - bits - slot;
-    return (rowAt(surface, y)[x * bits / 8] >> shift) & ((1 << bits) - 1);
-  }
+  if (bits < 8) return (rowAt(surface, y)[x * bits / 8] >> shiftOf(surface, x)) & ((1 << bits) - 1);
   uint32_t pixel = 0;
   std::memcpy(&pixel, pixelAt(surface, x, y), surface.format->bytes_per_pixel);
   return pixel;
 }
 
 inline void setPixel(KIV_Surface& surface, int x, int y, uint32_t pixel) {
+  const int bits = surface.format->bits_per_pixel;
+  if (bits < 8) {
+    uint8_t& byte = rowAt(surface, y)[x * bits / 8];
+    const int mask = ((1 << bits) - 1) << shiftOf(surface, x);
+    byte = static_cast<uint8_t>((byte & ~mask) | ((pixel << shiftOf(surface, x)) & mask));
+    return;
+  }
   std::memcpy(pixelAt(surface, x, y), &pixel, surface.format->bytes_per_pixel);
 }
 

@@ -99,7 +99,8 @@ class Model {
     const bool unmixed = !tinted_ && alpha_ == 255 && set_.mode == KIV_BLENDMODE_NONE;
     if (PixelRule runs = simple && set_.runs ? byRuns() : nullptr) return runs;
     if (unmixed && identical_ && !set_.keyed && !(set_.scaled && s_.palette)) return copy;
-    if (s_.palette) return simple ? keyed(indexed()) : nullptr;
+    // Onto 10 bits, indexes are read as their colours, and so go the general way.
+    if (s_.palette && !isTenBit(d_)) return simple ? keyed(indexed()) : nullptr;
     if (simple && !isTenBit(s_) && !isTenBit(d_)) {
       if (unmixed) return keyed(converted());
       if (blends_ && alpha_ == 255 && !set_.keyed) return byPixelAlpha();

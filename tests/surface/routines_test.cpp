@@ -179,5 +179,86 @@ TEST(KnownPixels, ComeOutOfEachKindOfRoutine) {
   }
 }
 
+// Onto 10-bit channels an index stands for its palette colour, alpha and all, and one beyond the palette for
+// transparent black: every setting works on those colours as it does on the pixels of a source with alpha.
+TEST(KnownPixels, OfIndexesOntoTenBits) {
+  const LeakCheck leaks;
+  constexpr KIV_Color kBeneath = {100, 50, 200, 170};
+  constexpr KIV_Color kClear = {};
+  const KIV_Color colors[] = {{200, 100, 0, 255}, {255, 0, 50, 128}};
+  const struct {
+    Settings settings;
+    KIV_Color result[3];  // Of indexes 0, 1 and 2, each drawn over `kBeneath`.
+  } kCases[] = {
+      {{}, {colors[0], colors[1], kClear}},
+      {{.keyed = true, .key = 1}, {colors[0], kBeneath, kClear}},
+      {{.modulation = {128, 255, 0, 255}}, {{100, 100, 0, 255}, {128, 0, 0, 128}, kClear}},
+      {{.modulation = {255, 255, 255, 100}}, {{200, 100, 0, 100}, {255, 0, 50, 50}, kClear}},
+      {{KIV_BLENDMODE_BLEND}, {colors[0], {177, 24, 124, 212}, kBeneath}},
+      {{KIV_BLENDMODE_ADD}, {{255, 150, 200, 170}, {228, 50, 225, 170}, kBeneath}},
+      {{KIV_BLENDMODE_MOD}, {{78, 19, 0, 170}, {100, 0, 39, 170}, {0, 0, 0, 170}}},
+      {{KIV_BLENDMODE_MUL}, {{78, 19, 0, 170}, {149, 24, 138, 170}, kBeneath}},
+      {{.scaled = true}, {colors[0], colors[1], kClear}},
+      {{KIV_BLENDMODE_BLEND, {255, 255, 255, 200}, true, true}, {kBeneath, {160, 30, 140, 203}, kBeneath}},
+  };
+  // Indexes of every depth, and beside them the same colours as the pixels of a source with alpha.
+  const PalettePtr palette(KIV_AllocPalette(2));
+  std::copy(std::begin(colors), std::end(colors), palette->colors);
+  for (const KIV_PixelFormatEnum format : kSurfaceFormats) {
+    const bool indexed = isIndexed(format);
+    if (!indexed && format != KIV_PIXELFORMAT_ARGB8888) continue;
+    const int width = bitsPerPixel(format) == 1 ? 2 : 3;
+    const SurfacePtr src = makeSurface(width, 1, format);
+    if (indexed) {
+      ASSERT_EQ(KIV_SetSurfacePalette(src.get(), palette.get()), 0);
+    }
+    const auto value = [&](uint32_t index) {
+      const KIV_Color c = paletteColor(*palette, index);
+      return indexed ? index : KIV_MapRGBA(src->format, c.r, c.g, c.b, c.a);
+    };
+    for (int x = 0; x < width; ++x) setPixel(*src, x, 0, value(x));
+    for (const auto& row : kCases) {
+      const int scale = row.settings.scaled ? 2 : 1;
+      const SurfacePtr dst = makeSurface(width * scale, 1, KIV_PIXELFORMAT_ARGB2101010);
+      const auto pixel = [&](KIV_Color c) { return KIV_MapRGBA(dst->format, c.r, c.g, c.b, c.a); };
+      Pixels expected;
+      for (int x = 0; x < width * scale; ++x) expected.push_back(pixel(row.result[x / scale]));
+      KIV_FillRect(dst.get(), nullptr, pixel(kBeneath));
+      Settings settings = row.settings;
+      settings.key = value(settings.key);
+      apply(settings, src.get());
+      ASSERT_EQ(KIV_UpperBlitScaled(src.get(), nullptr, dst.get(), nullptr), 0) << KIV_GetError();
+      EXPECT_EQ(pixelsOf(dst), expected) << KIV_GetPixelFormatName(format) << ", row " << &row - kCases;
+    }
+  }
+}
+
+// Colours of 10 bits blend with the palette's as with opaque colours, and the entry nearest the result is drawn.
+TEST(KnownPixels, OfTenBitsOntoAPalette) {
+  const Settings kKeyed = {.keyed = true, .key = 0x7FF00000};
+  const struct {
+    Settings settings;
+    uint32_t result;
+  } kCases[] = {
+      {{}, 1},
+      {kKeyed, 2},
+      {{KIV_BLENDMODE_BLEND}, 3},
+      {{KIV_BLENDMODE_ADD}, 2},
+      {{KIV_BLENDMODE_MOD}, 0},
+      {{KIV_BLENDMODE_BLEND, {255, 255, 255, 255}, false, true}, 3},
+  };
+  const SurfacePtr src = surfaceOf(KIV_PIXELFORMAT_ARGB2101010, {0x7FF00000});  // Red, alpha 85.
+  for (const auto& row : kCases) {
+    const int width = row.settings.scaled ? 2 : 1;
+    const SurfacePtr dst = surfaceOf(KIV_PIXELFORMAT_INDEX8, Pixels(width, 2));
+    const PalettePtr palette(KIV_AllocPalette(4));
+    ASSERT_EQ(KIV_SetSurfacePalette(dst.get(), palette.get()), 0);
+    setColors(dst, {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}, {128, 0, 128, 255}});
+    apply(row.settings, src.get());
+    ASSERT_EQ(KIV_UpperBlitScaled(src.get(), nullptr, dst.get(), nullptr), 0) << KIV_GetError();
+    EXPECT_EQ(pixelsOf(dst), Pixels(width, row.result)) << "row " << &row - kCases;
+  }
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -16,16 +16,15 @@ KIV_BlitFunc chooseRoutine(const KIV_Surface* src) {
   const Request request(src);
   if (request.identity && request.flags == 0) return KIV_BlitCopyRows;
   if (!isServed(request.src) || !isServed(request.dst)) return nullptr;
+  // No family has channels of 10 bits, and the generic routine serves them on either side of a palette too.
+  if (hasWideChannels(request.src) || hasWideChannels(request.dst)) return KIV_BlitGeneric;
   if (isIndexed(request.src.format)) {
     return request.src.bits_per_pixel < 8 ? KIV_ChooseBitmapBlitter(src) : KIV_ChooseIndex8Blitter(src);
   }
-  if (!hasWideChannels(request.src) && !hasWideChannels(request.dst)) {
-    const auto family = request.flags & KIV_COPY_BLEND ? KIV_ChooseAlphaBlitter : KIV_ChoosePackedBlitter;
-    if (const KIV_BlitFunc routine = family(src)) return routine;
-    if (const KIV_BlitFunc routine = KIV_ChooseGeneratedBlitter(src)) return routine;
-  }
-  // Onto a palette, only colours of 10 bits have no family to go to.
-  return isIndexed(request.dst.format) && !hasWideChannels(request.src) ? nullptr : KIV_BlitGeneric;
+  const auto family = request.flags & KIV_COPY_BLEND ? KIV_ChooseAlphaBlitter : KIV_ChoosePackedBlitter;
+  if (const KIV_BlitFunc routine = family(src)) return routine;
+  if (const KIV_BlitFunc routine = KIV_ChooseGeneratedBlitter(src)) return routine;
+  return isIndexed(request.dst.format) ? nullptr : KIV_BlitGeneric;
 }
 
 int install(KIV_Surface* src) {

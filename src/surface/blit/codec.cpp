@@ -76,6 +76,12 @@ void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* 
   }
 }
 
+void decodeColors(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count) {
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    storePixel<4>(argb + i * 4, Argb8888::pack(toRgba(paletteColor(palette, indexes[i]))));
+  }
+}
+
 // A search goes over the whole palette, so a run of one colour is searched for once.
 void encodeNearest(const KIV_Palette& palette, const uint8_t* argb, uint8_t* to, int count) {
   uint32_t searched = 0;

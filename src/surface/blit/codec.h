@@ -48,6 +48,9 @@ auto updating(const KIV_PixelFormat& format, Draw draw) {
 // Every colour comes out opaque, and an index beyond the palette black.
 void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count);
 
+// The same with each entry's own alpha, and transparent black beyond the palette, as a table of its pixels holds them.
+void decodeColors(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count);
+
 // Stores the index of the entry nearest to each colour.
 void encodeNearest(const KIV_Palette& palette, const uint8_t* argb, uint8_t* to, int count);
 

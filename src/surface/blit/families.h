@@ -23,7 +23,8 @@ KIV_BlitFunc KIV_ChooseGeneratedBlitter(const KIV_Surface* src);
 // Between equal formats. The blocks may overlap.
 void KIV_BlitCopyRows(const KIV_BlitInfo* info);
 
-// Everything, between any two formats that are not indexed.
+// Everything, between any two formats; indexes stand for their palette's colours, and onto a palette the nearest
+// entry is drawn.
 void KIV_BlitGeneric(const KIV_BlitInfo* info);
 
 namespace kiv::blit {

@@ -2,6 +2,7 @@
 #include "surface/blit/blending.h"
 #include "surface/blit/codec.h"
 #include "surface/blit/families.h"
+#include "surface/blit/indexes.h"
 
 void KIV_BlitCopyRows(const KIV_BlitInfo* info) {
   const size_t length = static_cast<size_t>(info->dst_w) * info->dst_format->bytes_per_pixel;
@@ -13,12 +14,33 @@ void KIV_BlitCopyRows(const KIV_BlitInfo* info) {
   }
 }
 
+namespace kiv::blit {
+namespace {
+
+// Has `walk` go over the block with `draw`, which skips the pixels of the colour key if there is one.
+template <class Draw, class Walk>
+void drawBlock(const KIV_BlitInfo& info, Draw draw, Walk walk) {
+  if (info.flags & KIV_COPY_COLORKEY) return walk(skippingColorKey<true>(info, draw));
+  walk(draw);
+}
+
+}  // namespace
+}  // namespace kiv::blit
+
 void KIV_BlitGeneric(const KIV_BlitInfo* info) {
   using namespace kiv::blit;
-  const auto draw = decoding(*info->src_format, updating(*info->dst_format, Combiner{info->flags, info->modulation}));
-  if (info->flags & KIV_COPY_COLORKEY) {
-    forEachScaledSpan(*info, skippingColorKey<true>(*info, draw));
-  } else {
-    forEachScaledSpan(*info, draw);
+  const auto combine = updating(*info->dst_format, Combiner{info->flags, info->modulation});
+  const KIV_PixelFormat& from = *info->src_format;
+  if (!kiv::isIndexed(from.format)) {
+    return drawBlock(*info, decoding(from, combine), [&](auto draw) { forEachScaledSpan(*info, draw); });
   }
+  // An index stands for its entry, alpha and all, as in the table that plain copies look up.
+  const auto lookUp = [&](const uint8_t* indexes, uint8_t* to, int count) {
+    SpanBuffer colors;
+    decodeColors(*from.palette, indexes, colors.bytes, count);
+    combine(colors.bytes, to, count);
+  };
+  withIndexBits(from, [&](auto bits) {
+    drawBlock(*info, lookUp, [&](auto draw) { forEachScaledIndexSpan<bits>(*info, draw); });
+  });
 }

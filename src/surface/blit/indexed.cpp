@@ -4,33 +4,10 @@
 #include "surface/blit/blending.h"
 #include "surface/blit/codec.h"
 #include "surface/blit/families.h"
+#include "surface/blit/indexes.h"
 
 namespace kiv::blit {
 namespace {
-
-template <int Bits>
-void unpackIndexes(const uint8_t* row, ptrdiff_t first_bit, bool low_bits_first, uint8_t* indexes, int count) {
-  const int flip = low_bits_first ? 0 : 8 - Bits;
-  for (ptrdiff_t i = 0, bit = first_bit; i < count; ++i, bit += Bits) {
-    indexes[i] = (row[bit >> 3] >> ((bit & 7) ^ flip)) & ((1 << Bits) - 1);
-  }
-}
-
-template <int Bits, class Draw>
-void forEachIndexSpan(const KIV_BlitInfo& info, Draw draw) {
-  if constexpr (Bits == 8) {
-    forEachSpan(info, draw);
-  } else {
-    const bool low_bits_first = pixelOrder(info.src_format->format) == KIV_BITMAPORDER_LSB;
-    uint8_t indexes[kSpanLength];
-    for (int y = 0; y < info.dst_h; ++y) {
-      inPieces(info.dst_w, kSpanLength, [&](ptrdiff_t x, int count) {
-        unpackIndexes<Bits>(info.srcRow(y), info.src_first_bit + x * Bits, low_bits_first, indexes, count);
-        draw(indexes, info.dstRow(y) + x * info.dst_format->bytes_per_pixel, count);
-      });
-    }
-  }
-}
 
 // Only between palettes can the table be missing, and then the indexes stay.
 template <int Bytes>
@@ -60,12 +37,7 @@ void blendIndexes(const KIV_BlitInfo* info) {
     decodeIndexes(*info->src_format->palette, indexes, colors.bytes, count);
     blend(colors.bytes, to, count);
   });
-  switch (info->src_format->bits_per_pixel) {
-    case 1: return forEachIndexSpan<1>(*info, draw);
-    case 2: return forEachIndexSpan<2>(*info, draw);
-    case 4: return forEachIndexSpan<4>(*info, draw);
-    default: return forEachIndexSpan<8>(*info, draw);
-  }
+  withIndexBits(*info->src_format, [&](auto bits) { forEachIndexSpan<bits>(*info, draw); });
 }
 
 constexpr KIV_BlitFunc KIV_BlitIndex1To1 = lookUp<1, 1, false>;
