@@ -6,6 +6,7 @@
 #include "android/assets.h"
 #include "android/natives.h"
 #include "android/system_log.h"
+#include "base/support/failure.h"
 #include "events/senders.h"
 
 constinit kiv::android::ActivityMutex Android_ActivityMutex;
@@ -31,16 +32,26 @@ void createOrDrain(std::atomic<KIV_Semaphore*>& semaphore, const char* name) {
 
 }  // namespace
 
-void Android_LockActivityMutexOnceRunning() {
-  const bool nested = Android_ActivityMutex.isHeldByCaller();
-  Android_ActivityMutex.lock();
-  while (!nested && postsOf(Android_PauseSem) > postsOf(Android_ResumeSem)) {
-    const kiv::ScopedUnlock unlocked(Android_ActivityMutex);
+bool Android_LockActivityMutexOnceRunning() {
+  kiv::android::ActivityMutex& mutex = Android_ActivityMutex;
+  mutex.lock();
+  while (!mutex.hasRunningLevel() && postsOf(Android_PauseSem) > postsOf(Android_ResumeSem)) {
+    if (mutex.levels() > 1) {
+      mutex.unlock();
+      kiv::fail("Can't create a window, GL context or renderer under the activity's lock while it is paused");
+      return false;
+    }
+    const kiv::ScopedUnlock unlocked(mutex);
     KIV_Delay(kPausedPollMs);
   }
+  mutex.countRunningLevel(1);
+  return true;
 }
 
-void Android_UnlockActivityMutex() { Android_ActivityMutex.unlock(); }
+void Android_UnlockActivityMutex() {
+  Android_ActivityMutex.countRunningLevel(-1);
+  Android_ActivityMutex.unlock();
+}
 
 void kiv::android::startLifecycle() {
   createOrDrain(Android_PauseSem, "Android_PauseSem");

@@ -9,7 +9,8 @@
 
 namespace kiv::android {
 
-// A recursive mutex that knows whether the calling thread holds it.
+// A recursive mutex that knows whether the calling thread holds it, and whether one of the levels that it holds was
+// taken once the activity was running.
 class ActivityMutex {
  public:
   constexpr ActivityMutex() = default;
@@ -26,9 +27,15 @@ class ActivityMutex {
   // Only the holder can find its own id there.
   bool isHeldByCaller() const { return holder_.load(std::memory_order_relaxed) == KIV_ThreadID(); }
 
+  // For the holder.
+  int levels() const { return levels_; }
+  bool hasRunningLevel() const { return running_levels_ > 0; }
+  void countRunningLevel(int change) { running_levels_ += change; }
+
  private:
   RecursiveMutex mutex_;
-  int levels_ = 0;  // Guarded by mutex_.
+  int levels_ = 0;          // Guarded by mutex_, as is the next.
+  int running_levels_ = 0;  // Those of levels_ that Android_LockActivityMutexOnceRunning took.
   std::atomic<KIV_ThreadIDValue> holder_ = 0;
 };
 
@@ -42,10 +49,12 @@ extern constinit kiv::android::ActivityMutex Android_ActivityMutex;
 extern constinit std::atomic<KIV_Semaphore*> Android_PauseSem;
 extern constinit std::atomic<KIV_Semaphore*> Android_ResumeSem;
 
-// Takes the lock at a moment when no pause notice is waiting without a resume notice. A thread that holds it already
-// takes it again at once, for the resume that it would wait for comes from Java's main thread, which may be waiting
-// for the lock.
-void Android_LockActivityMutexOnceRunning();
+// Takes the lock at a moment when no pause notice is waiting without a resume notice, and returns true. Within a hold
+// that it took, it takes the lock again at once: the resume that it would wait for comes from Java's main thread, which
+// may be waiting for the lock. Within any other hold while the activity is paused, it takes nothing, sets the error and
+// returns false: that holder may be Java's main thread itself, or runs event watchers under the watchers' lock, which
+// Java's main thread needs before it sends the resume.
+bool Android_LockActivityMutexOnceRunning();
 void Android_UnlockActivityMutex();
 
 namespace kiv::android {
@@ -53,9 +62,17 @@ namespace kiv::android {
 // The two calls above, for a scope.
 class [[nodiscard]] RunningActivityLock {
  public:
-  RunningActivityLock() { Android_LockActivityMutexOnceRunning(); }
+  RunningActivityLock() : held_(Android_LockActivityMutexOnceRunning()) {}
   RunningActivityLock(const RunningActivityLock&) = delete;
-  ~RunningActivityLock() { Android_UnlockActivityMutex(); }
+  ~RunningActivityLock() {
+    if (held_) Android_UnlockActivityMutex();
+  }
+
+  // False when it was refused, with the error set.
+  explicit operator bool() const { return held_; }
+
+ private:
+  bool held_;
 };
 
 // A new activity starts with no notice waiting.

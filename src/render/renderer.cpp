@@ -80,7 +80,7 @@ void* askDriverAfterFlush(KIV_Renderer* renderer, void* (*KIV_RenderOps::*slot)(
 }  // namespace
 
 KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) {
-  Android_LockActivityMutexOnceRunning();
+  if (!Android_LockActivityMutexOnceRunning()) return nullptr;
   const kiv::ScopeExit unlock(Android_UnlockActivityMutex);
   if (!window) return kiv::invalidParameter("window");
   if (KIV_HasWindowSurface(window)) return kiv::fail("Surface already associated with window");

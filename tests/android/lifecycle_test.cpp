@@ -327,6 +327,112 @@ TEST_F(Lifecycle, APauseWhileARendererIsMadeLeavesJavasMainThreadFree) {
   awaitActivityEnd();
 }
 
+constexpr const char* kRefusedWhilePaused =
+    "Can't create a window, GL context or renderer under the activity's lock while it is paused";
+
+// Runs `act` in an event watcher under Java's notice that the focus is lost, which holds the activity's lock.
+void onFocusLoss(const std::function<void()>& act) {
+  const KIV_EventFilter watch = [](void* userdata, KIV_Event* event) {
+    if (event->type == KIV_WINDOWEVENT && event->window.event == KIV_WINDOWEVENT_FOCUS_LOST) {
+      (*static_cast<const std::function<void()>*>(userdata))();
+    }
+    return 0;
+  };
+  java("KIVActivity.nativeFocusChanged", true);  // A window without the focus cannot lose it.
+  KIV_AddEventWatch(watch, const_cast<std::function<void()>*>(&act));
+  java("KIVActivity.nativeFocusChanged", false);
+  KIV_DelEventWatch(watch, const_cast<std::function<void()>*>(&act));
+}
+
+TEST_F(Lifecycle, AWatcherOfAJavaNoticeMakesThingsOnlyWhileTheActivityRuns) {
+  struct Case {
+    const char* what;
+    bool (*make)(KIV_Window* window);  // True when it made it; it destroys it again.
+    const char* refusal_while_running;
+  };
+  static constexpr Case kCases[] = {
+      {"renderer",
+       [](KIV_Window* window) {
+         return Handle<KIV_Renderer, KIV_DestroyRenderer>(KIV_CreateRenderer(window, -1, 0)) != nullptr;
+       },
+       nullptr},
+      {"context",
+       [](KIV_Window* window) {
+         const KIV_GLContext context = KIV_GL_CreateContext(window);
+         if (context) KIV_GL_DeleteContext(context);
+         return context != nullptr;
+       },
+       nullptr},
+      {"window",
+       [](KIV_Window*) {
+         KIV_Window* second = KIV_CreateWindow("", 0, 0, 1, 1, 0);
+         if (second) KIV_DestroyWindow(second);
+         return second != nullptr;
+       },
+       "Android only supports one window"},
+  };
+  runWithWindow(0, [](KIV_Window* window) {
+    for (const bool paused : {false, true}) {
+      if (paused) {
+        java("KIVActivity.nativePause");
+        java("KIVActivity.nativePause");
+        java("KIVActivity.nativeResume");
+      }
+      for (const Case& c : kCases) {
+        bool made = false;
+        std::string error;
+        onFocusLoss([&] {
+          KIV_ClearError();
+          made = c.make(window);
+          error = KIV_GetError();
+        });
+        const char* refusal = paused ? kRefusedWhilePaused : c.refusal_while_running;
+        EXPECT_EQ(made, !refusal) << c.what << (paused ? ", paused" : "");
+        EXPECT_EQ(error, refusal ? refusal : "") << c.what;
+        EXPECT_FALSE(Android_ActivityMutex.isHeldByCaller());
+      }
+    }
+    EXPECT_EQ(KIV_GetRenderer(window), nullptr);
+    java("KIVActivity.nativeResume");
+  });
+}
+
+// At the first resume, has a second pause come before the pump restores the context, and ends it after a while.
+struct PauseAgain {
+  static int watch(void* userdata, KIV_Event* event) {
+    auto& again = *static_cast<PauseAgain*>(userdata);
+    if (event->type == KIV_APP_DIDENTERFOREGROUND && !again.user.joinable()) {
+      java("KIVActivity.nativePause");
+      again.user = std::jthread([&again] {
+        KIV_Delay(100);  // Only gives a faulty restore its chance.
+        again.resumed = true;
+        java("KIVActivity.nativeResume");
+      });
+    }
+    if (event->type == KIV_RENDER_DEVICE_RESET) again.made_once_resumed = again.resumed && KIV_GL_GetCurrentContext();
+    return 0;
+  }
+
+  std::atomic<bool> resumed = false;
+  bool made_once_resumed = false;
+  std::jthread user;
+};
+
+TEST_P(EitherPump, ReplacesALostContextOnlyOnceAPauseThatFollowsTheResumeIsOver) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window* window) {
+    host::loseGlContexts();
+    PauseAgain again;
+    KIV_AddEventWatch(PauseAgain::watch, &again);
+    std::vector<KIV_EventType> expected = kOneVisit;
+    expected.push_back(KIV_RENDER_DEVICE_RESET);
+    expected.insert(expected.end(), kOneVisit.begin(), kOneVisit.end());
+    EXPECT_EQ(lifecycleOf(eventsDuring(visitBackground)), expected);
+    KIV_DelEventWatch(PauseAgain::watch, &again);
+    EXPECT_TRUE(again.made_once_resumed);
+    expectToDraw(window, 0x0000FF);
+  });
+}
+
 TEST_F(Lifecycle, OneActivityFollowsAnotherInTheSameProcess) {
   const auto visit = [](KIV_Window* window) {
     EXPECT_EQ(lifecycleOf(eventsDuring(visitBackground)), kOneVisit);

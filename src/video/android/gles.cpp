@@ -16,7 +16,7 @@ int Android_GLES_LoadLibrary(KIV_VideoDevice* device, const char* path) {
 
 KIV_GLContext Android_GLES_CreateContext(KIV_VideoDevice* device, KIV_Window* window) {
   const kiv::android::RunningActivityLock lock;
-  return KIV_EGL_CreateContext(device, surfaceOf(window));
+  return lock ? KIV_EGL_CreateContext(device, surfaceOf(window)) : nullptr;
 }
 
 int Android_GLES_MakeCurrent(KIV_VideoDevice* device, KIV_Window* window, KIV_GLContext context) {

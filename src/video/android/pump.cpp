@@ -23,7 +23,12 @@ void Android_RestoreGLContext(KIV_Window* window) {
   Android_WindowData& data = *dataOf(window);
   KIV_GL_MakeCurrent(window, nullptr);  // Or the next call could be skipped, and the new surface never be bound.
   if (KIV_GL_MakeCurrent(window, data.saved_context) < 0) {
-    data.saved_context = KIV_GL_CreateContext(window);
+    {
+      // A pause may have come since the resume. Under this hold the creation would be refused; without it, it waits for
+      // the pause to end, as the pump would.
+      const kiv::ScopedUnlock unlocked(Android_ActivityMutex);
+      data.saved_context = KIV_GL_CreateContext(window);
+    }
     KIV_GL_MakeCurrent(window, data.saved_context);
     KIV_Event reset = {};
     reset.type = KIV_RENDER_DEVICE_RESET;

@@ -49,6 +49,7 @@ void requestOrientation(const KIV_Window& window) {
 
 int Android_CreateWindow(KIV_VideoDevice* device, KIV_Window* window) {
   const RunningActivityLock lock;
+  if (!lock) return -1;
   if (Android_Window) return kiv::fail("Android only supports one window");
 
   requestOrientation(*window);
