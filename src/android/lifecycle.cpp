@@ -8,6 +8,7 @@
 #include "android/system_log.h"
 #include "base/support/failure.h"
 #include "events/senders.h"
+#include "events/watchers.h"
 
 constinit kiv::android::ActivityMutex Android_ActivityMutex;
 constinit std::atomic<KIV_Semaphore*> Android_PauseSem = nullptr;
@@ -36,9 +37,12 @@ bool Android_LockActivityMutexOnceRunning() {
   kiv::android::ActivityMutex& mutex = Android_ActivityMutex;
   mutex.lock();
   while (!mutex.hasRunningLevel() && postsOf(Android_PauseSem) > postsOf(Android_ResumeSem)) {
-    if (mutex.levels() > 1) {
+    // Java's main thread may hold the outer level, and it needs the watchers' lock for its notices before the resume.
+    if (mutex.levels() > 1 || kiv::events::watcher_lock.isHeldByCaller()) {
       mutex.unlock();
-      kiv::fail("Can't create a window, GL context or renderer under the activity's lock while it is paused");
+      kiv::fail(
+          "Can't create a window, GL context or renderer while the activity is paused, in an event watcher or under "
+          "the activity's lock");
       return false;
     }
     const kiv::ScopedUnlock unlocked(mutex);

@@ -4,39 +4,20 @@
 #include <atomic>
 
 #include "KIV_mutex.h"
-#include "KIV_thread.h"
 #include "base/support/lock.h"
 
 namespace kiv::android {
 
 // A recursive mutex that knows whether the calling thread holds it, and whether one of the levels that it holds was
 // taken once the activity was running.
-class ActivityMutex {
+class ActivityMutex : public TrackedMutex {
  public:
-  constexpr ActivityMutex() = default;
-  ActivityMutex(const ActivityMutex&) = delete;
-
-  void lock() {
-    mutex_.lock();
-    if (levels_++ == 0) holder_.store(KIV_ThreadID(), std::memory_order_relaxed);
-  }
-  void unlock() {
-    if (--levels_ == 0) holder_.store(0, std::memory_order_relaxed);
-    mutex_.unlock();
-  }
-  // Only the holder can find its own id there.
-  bool isHeldByCaller() const { return holder_.load(std::memory_order_relaxed) == KIV_ThreadID(); }
-
   // For the holder.
-  int levels() const { return levels_; }
   bool hasRunningLevel() const { return running_levels_ > 0; }
   void countRunningLevel(int change) { running_levels_ += change; }
 
  private:
-  RecursiveMutex mutex_;
-  int levels_ = 0;          // Guarded by mutex_, as is the next.
-  int running_levels_ = 0;  // Those of levels_ that Android_LockActivityMutexOnceRunning took.
-  std::atomic<KIV_ThreadIDValue> holder_ = 0;
+  int running_levels_ = 0;  // Those of the levels that Android_LockActivityMutexOnceRunning took; guarded by the mutex.
 };
 
 }  // namespace kiv::android
@@ -51,9 +32,9 @@ extern constinit std::atomic<KIV_Semaphore*> Android_ResumeSem;
 
 // Takes the lock at a moment when no pause notice is waiting without a resume notice, and returns true. Within a hold
 // that it took, it takes the lock again at once: the resume that it would wait for comes from Java's main thread, which
-// may be waiting for the lock. Within any other hold while the activity is paused, it takes nothing, sets the error and
-// returns false: that holder may be Java's main thread itself, or runs event watchers under the watchers' lock, which
-// Java's main thread needs before it sends the resume.
+// may be waiting for the lock. Within any other hold, or in an event watcher, while the activity is paused, it takes
+// nothing, sets the error and returns false: that holder may be Java's main thread itself, and watchers run under the
+// watchers' lock, which Java's main thread needs for its notices before it sends the resume.
 bool Android_LockActivityMutexOnceRunning();
 void Android_UnlockActivityMutex();
 

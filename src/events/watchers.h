@@ -7,7 +7,7 @@
 namespace kiv::events {
 
 // Held while the filter and the watchers run. Whoever needs the queue's lock too takes this one first.
-inline constinit RecursiveMutex watcher_lock;
+inline constinit TrackedMutex watcher_lock;
 
 // Shows the event to the filter and then to the watchers. False when the filter drops it.
 bool dispatch(KIV_Event& event);

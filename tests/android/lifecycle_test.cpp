@@ -268,6 +268,23 @@ TEST_F(Lifecycle, LeavesAnExternalContextAlone) {
   });
 }
 
+// A watcher of the reset may destroy the window whose context the pump has just replaced.
+TEST_F(Lifecycle, AResetWatcherMayDestroyTheWindow) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window* window) {
+    static KIV_Window* doomed;
+    doomed = window;
+    const KIV_EventFilter destroy = [](void*, KIV_Event* event) {
+      if (event->type == KIV_RENDER_DEVICE_RESET && doomed) KIV_DestroyWindow(std::exchange(doomed, nullptr));
+      return 0;
+    };
+    host::loseGlContexts();
+    KIV_AddEventWatch(destroy, nullptr);
+    eventsDuring(visitBackground);
+    KIV_DelEventWatch(destroy, nullptr);
+    EXPECT_EQ(doomed, nullptr);
+  });
+}
+
 TEST_F(Lifecycle, AWindowWaitsForTheActivityToComeBack) {
   runApplication([] {
     const Started video(KIV_INIT_VIDEO);
@@ -328,7 +345,8 @@ TEST_F(Lifecycle, APauseWhileARendererIsMadeLeavesJavasMainThreadFree) {
 }
 
 constexpr const char* kRefusedWhilePaused =
-    "Can't create a window, GL context or renderer under the activity's lock while it is paused";
+    "Can't create a window, GL context or renderer while the activity is paused, in an event watcher or under the "
+    "activity's lock";
 
 // Runs `act` in an event watcher under Java's notice that the focus is lost, which holds the activity's lock.
 void onFocusLoss(const std::function<void()>& act) {
@@ -344,7 +362,21 @@ void onFocusLoss(const std::function<void()>& act) {
   KIV_DelEventWatch(watch, const_cast<std::function<void()>*>(&act));
 }
 
-TEST_F(Lifecycle, AWatcherOfAJavaNoticeMakesThingsOnlyWhileTheActivityRuns) {
+// Runs `act` in an event watcher of an event that the application pushes; the activity's lock is not held.
+void onApplicationEvent(const std::function<void()>& act) {
+  const KIV_EventFilter watch = [](void* userdata, KIV_Event* event) {
+    if (event->type == KIV_USEREVENT) (*static_cast<const std::function<void()>*>(userdata))();
+    return 0;
+  };
+  KIV_AddEventWatch(watch, const_cast<std::function<void()>*>(&act));
+  KIV_Event event = {};
+  event.type = KIV_USEREVENT;
+  KIV_PushEvent(&event);
+  KIV_DelEventWatch(watch, const_cast<std::function<void()>*>(&act));
+  KIV_FlushEvent(KIV_USEREVENT);
+}
+
+TEST_F(Lifecycle, AWatcherMakesThingsOnlyWhileTheActivityRuns) {
   struct Case {
     const char* what;
     bool (*make)(KIV_Window* window);  // True when it made it; it destroys it again.
@@ -378,18 +410,20 @@ TEST_F(Lifecycle, AWatcherOfAJavaNoticeMakesThingsOnlyWhileTheActivityRuns) {
         java("KIVActivity.nativePause");
         java("KIVActivity.nativeResume");
       }
-      for (const Case& c : kCases) {
-        bool made = false;
-        std::string error;
-        onFocusLoss([&] {
-          KIV_ClearError();
-          made = c.make(window);
-          error = KIV_GetError();
-        });
-        const char* refusal = paused ? kRefusedWhilePaused : c.refusal_while_running;
-        EXPECT_EQ(made, !refusal) << c.what << (paused ? ", paused" : "");
-        EXPECT_EQ(error, refusal ? refusal : "") << c.what;
-        EXPECT_FALSE(Android_ActivityMutex.isHeldByCaller());
+      for (const auto watching : {onFocusLoss, onApplicationEvent}) {
+        for (const Case& c : kCases) {
+          bool made = false;
+          std::string error;
+          watching([&] {
+            KIV_ClearError();
+            made = c.make(window);
+            error = KIV_GetError();
+          });
+          const char* refusal = paused ? kRefusedWhilePaused : c.refusal_while_running;
+          EXPECT_EQ(made, !refusal) << c.what << (paused ? ", paused" : "");
+          EXPECT_EQ(error, refusal ? refusal : "") << c.what;
+          EXPECT_FALSE(Android_ActivityMutex.isHeldByCaller());
+        }
       }
     }
     EXPECT_EQ(KIV_GetRenderer(window), nullptr);

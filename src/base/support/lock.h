@@ -3,7 +3,10 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 #include "KIV_atomic.h"
+#include "KIV_thread.h"
 
 namespace kiv {
 
@@ -27,6 +30,31 @@ class BasicMutex {
 
 using Mutex = BasicMutex<false>;
 using RecursiveMutex = BasicMutex<true>;
+
+// A recursive mutex that knows whether the calling thread holds it.
+class TrackedMutex {
+ public:
+  constexpr TrackedMutex() = default;
+  TrackedMutex(const TrackedMutex&) = delete;
+
+  void lock() {
+    mutex_.lock();
+    if (levels_++ == 0) holder_.store(KIV_ThreadID(), std::memory_order_relaxed);
+  }
+  void unlock() {
+    if (--levels_ == 0) holder_.store(0, std::memory_order_relaxed);
+    mutex_.unlock();
+  }
+  // Only the holder can find its own id there.
+  bool isHeldByCaller() const { return holder_.load(std::memory_order_relaxed) == KIV_ThreadID(); }
+  // For the holder.
+  int levels() const { return levels_; }
+
+ private:
+  RecursiveMutex mutex_;
+  int levels_ = 0;  // Guarded by mutex_.
+  std::atomic<KIV_ThreadIDValue> holder_ = 0;
+};
 
 // For sections of a few instructions.
 class SpinLock {

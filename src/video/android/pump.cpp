@@ -22,7 +22,8 @@ void Android_RestoreGLContext(KIV_Window* window) {
   if (!window) return;
   Android_WindowData& data = *dataOf(window);
   KIV_GL_MakeCurrent(window, nullptr);  // Or the next call could be skipped, and the new surface never be bound.
-  if (KIV_GL_MakeCurrent(window, data.saved_context) < 0) {
+  const bool lost = KIV_GL_MakeCurrent(window, data.saved_context) < 0;
+  if (lost) {
     {
       // A pause may have come since the resume. Under this hold the creation would be refused; without it, it waits for
       // the pause to end, as the pump would.
@@ -30,11 +31,12 @@ void Android_RestoreGLContext(KIV_Window* window) {
       data.saved_context = KIV_GL_CreateContext(window);
     }
     KIV_GL_MakeCurrent(window, data.saved_context);
-    KIV_Event reset = {};
-    reset.type = KIV_RENDER_DEVICE_RESET;
-    KIV_PushEvent(&reset);
   }
   data.context_released = false;
+  if (!lost) return;
+  KIV_Event reset = {};  // Last: a watcher may destroy the window, and its data with it.
+  reset.type = KIV_RENDER_DEVICE_RESET;
+  KIV_PushEvent(&reset);
 }
 
 void announcePause() {
