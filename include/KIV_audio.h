@@ -15,8 +15,9 @@
  * | 7        | FL FR FC LFE BC SL SR       |
  * | 8        | FL FR FC LFE BL BR SL SR    |
  *
- * Any thread may call the functions that take a device ID, as long as no other thread is closing that device or
- * stopping audio. An ID that names no open device sets the error text "Invalid audio device ID".
+ * Any thread may call the functions that take a device ID, also while another thread closes that device or stops
+ * audio: the call then either still finds the device or finds its ID invalid. An ID that names no open device sets
+ * the error text "Invalid audio device ID".
  */
 #ifndef KIV_AUDIO_H
 #define KIV_AUDIO_H
@@ -81,7 +82,7 @@ typedef uint32_t KIV_AudioDeviceID;
 
 /**
  * Fills all `len` bytes of `stream` for playback, or takes them from capture. It runs on the device's own thread with
- * the device locked, and may pause, lock and query its device but not close it.
+ * the device locked, and may pause, lock, query and close its device, and stop audio.
  */
 typedef void (*KIV_AudioCallback)(void* userdata, uint8_t* stream, int len);
 
@@ -131,13 +132,20 @@ KIV_API const char* KIV_GetAudioDriver(int index);
  *
  * `driver_name` is a comma-separated list of drivers to try; NULL takes the hint "KIV_AUDIODRIVER". Without either,
  * the first usable driver other than "disk" and "dummy" is taken. Returns 0, or -1 with the error text set. Only one
- * thread at a time may start or stop audio.
+ * thread at a time may start or stop audio. On a device's thread, which cannot wait for the stop that comes first, it
+ * fails with "Audio is still stopping, until this device thread has ended".
  */
 KIV_API int KIV_AudioInit(const char* driver_name);
 
 /**
- * Closes every device and stops the driver, once devices that were closed on their own threads have ended. Does
- * nothing when audio is stopped. Not for a device's own thread.
+ * Closes every device and stops the driver. Returns once no device thread runs and everything that audio allocated is
+ * freed; when another thread stopped audio from a device's thread, waits for that stop to end. Does nothing more when
+ * audio is stopped.
+ *
+ * On a device's own thread (in its callback, or in an event watcher that runs there) this closes every device, that
+ * one too, and returns without waiting for that thread. Once the callback or the watcher returns, the thread closes
+ * its device in the driver, stops the driver, frees what audio still holds and ends; it calls no more application
+ * code. Until then KIV_AudioInit() on another thread waits for it, and on a device's thread fails.
  */
 KIV_API void KIV_AudioQuit(void);
 
@@ -177,10 +185,11 @@ KIV_API KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture,
                                               KIV_AudioSpec* obtained, int allowed_changes);
 
 /**
- * Closes a device; its ID is invalid from then on, and queued audio is dropped. This waits for the device's thread to
- * end, unless it runs on that thread: from the callback, or from an event watcher, which runs there when the device
- * fails, the thread ends and frees the device once the callback or the watcher returns. Another thread that closes it
- * must not hold the device's lock.
+ * Closes a device; its ID is invalid and free for the next open when this returns, and queued audio is dropped. This
+ * waits for the device's thread to end and for any other thread that holds the device's lock to unlock it, unless it
+ * runs on that thread: from the callback, or from an event watcher, which runs there when the device fails, the
+ * thread finishes closing the device once the callback or the watcher returns, and a lock that another thread holds
+ * then no longer keeps anything from running. A thread that closes another's device must not hold that device's lock.
  */
 KIV_API void KIV_CloseAudioDevice(KIV_AudioDeviceID id);
 
@@ -193,7 +202,7 @@ KIV_API void KIV_PauseAudioDevice(KIV_AudioDeviceID id, int pause_on);
 /** Keeps the device's callback from running until KIV_UnlockAudioDevice(). Calls may nest. */
 KIV_API void KIV_LockAudioDevice(KIV_AudioDeviceID id);
 
-/** Undoes one KIV_LockAudioDevice() of the calling thread. */
+/** Undoes one KIV_LockAudioDevice() of the calling thread; also while another thread closes the device. */
 KIV_API void KIV_UnlockAudioDevice(KIV_AudioDeviceID id);
 
 /**

@@ -24,22 +24,23 @@ struct KIV_AudioDeviceItem {
 struct KIV_AudioDriver {
   using DeviceList = kiv::Vector<KIV_AudioDeviceItem>;  // Oldest first.
 
-  std::atomic<const char*> name = nullptr;  // Null while audio is stopped.
+  std::atomic<const char*> name = nullptr;  // Null while audio is stopped, and from the moment that it starts to stop.
   KIV_AudioDriverImpl impl{};
 
-  // Guards what follows. No other lock is taken and no event is pushed under it, since a watcher may close a device.
-  // Recursive: an error reported under it is echoed to the application's log output, which may look up a device.
+  // Guards what follows. No other lock is taken, no event is pushed and no error is reported under it, since a watcher
+  // or the application's log output may close a device or stop audio, which wait for threads that take it. Recursive
+  // for the one exception, a device thread that cannot start, whose error the log output may ask about.
   kiv::RecursiveMutex list_lock;
-  pthread_cond_t slot_freed = PTHREAD_COND_INITIALIZER;
   bool lists_are_live = false;
   DeviceList outputs;
   DeviceList captures;
+  KIV_AudioDevice* leaving = nullptr;  // Closed on their own threads, which have not been joined yet.
 
   DeviceList& list(bool iscapture) { return iscapture ? captures : outputs; }
 };
 
-// By ID - 1. A slot changes only under the driver's list lock, but is also read without it. A device keeps its slot
-// until it is freed, also after it was closed on its own thread.
+// By ID - 1. A slot holds an open device, and one of its users; it changes only under the driver's list lock, but is
+// also read without it.
 inline constinit std::array<std::atomic<KIV_AudioDevice*>, 16> KIV_AudioOpenDevices{};
 
 namespace kiv::audio {
@@ -72,21 +73,52 @@ uint16_t roundedToPowerOfTwo(uint16_t samples);
 // Returns an ID of at least `lowest_id`, or 0 with the error text set.
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
                              int allowed_changes, KIV_AudioDeviceID lowest_id);
-// Null for an empty slot or a device that is being closed already; otherwise the caller closes the device.
-KIV_AudioDevice* claimForClose(KIV_AudioDeviceID id);
-// Closes a claimed device, or one that no other thread can reach. On the device's own thread, which may be running the
-// application's code, that thread finishes the close as it leaves its loop; elsewhere the device is freed on return.
-void closeDevice(KIV_AudioDevice* device);
-// The rest of a close, once the device thread has left its loop or when there is none.
-void finishClose(KIV_AudioDevice* device);
-// Returns once every slot is free, which after closing them all means that the devices closed on their own threads
-// are gone.
-void awaitFreeSlots();
 
+// Lets go of one user of a device; the last one frees it.
+void release(KIV_AudioDevice* device);
+
+// A device that stays readable for the life of the handle.
+using DeviceRef = Handle<KIV_AudioDevice, release>;
+
+// Adds a user. Needs the list lock, or a user held already.
+inline DeviceRef share(KIV_AudioDevice* device) {
+  if (device) device->users.fetch_add(1, std::memory_order_relaxed);
+  return DeviceRef(device);
+}
+
+// The open device of this ID, or, with `closing`, also one that another thread is closing. Null, with the error text
+// set, when there is none.
+DeviceRef findDevice(KIV_AudioDeviceID id, bool closing = false);
+
+// A new device record, with the caller as its one user. Null without memory.
+DeviceRef makeDeviceRecord();
+
+// Closes the device of this ID, from any thread, and frees its slot. False when no open device has it, or another
+// thread is closing it already. On the device's own thread, which may be running the application's code, that thread
+// finishes the close as it leaves its loop.
+bool closeDevice(KIV_AudioDeviceID id);
+// Closes a device that the caller has a user of, unless another thread is closing it already. Not on its own thread.
+void closeDevice(KIV_AudioDevice& device);
+// The rest of a close, once the device thread has left its loop or when there is none.
+void finishClose(KIV_AudioDevice& device);
+
+// Joins the threads of devices that were closed on them and have ended; with `all`, waits for those that have not,
+// and leaves the caller's own to end alone.
+void joinLeavingDevices(bool all);
+
+// The device whose thread calls this, or null.
+KIV_AudioDevice* runningDevice();
 inline bool isOnDeviceThread(const KIV_AudioDevice& device) { return device.thread_id == KIV_ThreadID(); }
 
-// Null, with the error text set, when no open device has this ID.
-KIV_AudioDevice* findDevice(KIV_AudioDeviceID id);
+// Stops the driver once no device record is left, and waits for that unless the caller is a device's thread, whose
+// own record cannot go while it runs: the last release then stops the driver.
+void stopOnceDevicesAreFreed();
+// Waits for a stop that is owed, unless the caller is a device's thread.
+void awaitStop();
+// False while a device record keeps the driver from stopping.
+bool hasStopped();
+// Deinitialises the driver and what it used.
+void stopDriver();
 
 // These two return 0, or -1 with the error text set.
 int attachQueue(KIV_AudioDevice& device);

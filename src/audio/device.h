@@ -14,9 +14,12 @@
 using KIV_AudioHandle = uintptr_t;
 
 struct KIV_AudioDevice {
-  KIV_AudioDeviceID id = 0;       // 0 until the device has a slot, which is after OpenDevice.
-  KIV_AudioSpec spec{};           // What the driver plays or records.
-  KIV_AudioSpec callback_spec{};  // What the application sees.
+  KIV_AudioDeviceID id = 0;  // 0 until the device has a slot, which is after OpenDevice.
+  // Who may still read the record: its opener or closer, its slot, its thread until that is joined, and every call
+  // that found it by its ID. The last of them frees it.
+  std::atomic<int> users = 1;
+  KIV_AudioSpec spec{};                                      // What the driver plays or records.
+  KIV_AudioSpec callback_spec{};                             // What the application sees.
   kiv::Handle<KIV_AudioStream, KIV_FreeAudioStream> stream;  // Between the two, when they differ.
 
   std::atomic<bool> shutdown = false;  // Closing: a driver that loops must give up.
@@ -30,7 +33,13 @@ struct KIV_AudioDevice {
   kiv::Owned<kiv::audio::MixerLock> mixer_lock;
   KIV_Thread* thread = nullptr;                  // Set under the driver's list lock.
   std::atomic<KIV_ThreadIDValue> thread_id = 0;  // Non-zero while the device thread runs.
-  bool closed_on_own_thread = false;             // Then that thread finishes the close; only it uses this.
+
+  // A device closed on its own thread waits on the driver's list of leaving devices until its thread has ended and
+  // been joined; that thread finishes the close as it leaves its loop. Only that thread reads the two flags.
+  bool closed_on_own_thread = false;
+  bool ends_alone = false;         // Nobody will join the thread, which frees the record itself.
+  std::atomic<bool> left = false;  // The thread has done all that it does with the record.
+  KIV_AudioDevice* next_leaving = nullptr;
 
   kiv::DataQueuePtr buffer_queue;  // Only when the application gave no callback.
   void* driver_data = nullptr;     // Once set, the driver is told of the close, even if its open failed.

@@ -30,13 +30,16 @@ bool numberDuplicate(KIV_AudioDeviceItem& item, const KIV_AudioDriver::DeviceLis
 }
 
 int addToList(bool iscapture, const char* name, const KIV_AudioSpec* spec, KIV_AudioHandle handle) {
-  const kiv::ScopedLock lock(driver.list_lock);
-  if (!driver.lists_are_live) return -1;
-  auto& list = driver.list(iscapture);
   KIV_AudioDeviceItem item{.handle = handle, .given_name = kiv::String::copy(name)};
   if (spec) item.spec = *spec;
-  if (!item.given_name || !numberDuplicate(item, list) || !list.push(std::move(item))) return kiv::outOfMemory();
-  return list.count() - 1;
+  if (!item.given_name) return kiv::outOfMemory();
+  {
+    const kiv::ScopedLock lock(driver.list_lock);
+    if (!driver.lists_are_live) return -1;
+    auto& list = driver.list(iscapture);
+    if (numberDuplicate(item, list) && list.push(std::move(item))) return list.count() - 1;
+  }
+  return kiv::outOfMemory();
 }
 
 void markGone(KIV_AudioDriver::DeviceList& list, KIV_AudioHandle handle) {
@@ -66,11 +69,19 @@ std::optional<Removal> disableDeviceOpenedBy(KIV_AudioHandle handle, bool iscapt
   return Removal{0, iscapture};
 }
 
-// With the list lock held.
-const KIV_AudioDeviceItem* listedItem(int index, bool iscapture) {
-  if (!driver.lists_are_live) return kiv::audio::notInitialized();
-  if (!driver.list(iscapture).hasIndex(index)) return kiv::invalidParameter("index");
-  return &driver.list(iscapture)[index];
+// Reports why no entry was found, once the list lock is let go.
+using Refusal = kiv::Failure (*)();
+
+// With the list lock held: the entry, or null with the refusal set.
+const KIV_AudioDeviceItem* listedItem(int index, bool iscapture, Refusal& refusal) {
+  if (!driver.lists_are_live) {
+    refusal = kiv::audio::notInitialized;
+  } else if (!driver.list(iscapture).hasIndex(index)) {
+    refusal = [] { return kiv::invalidParameter("index"); };
+  } else {
+    return &driver.list(iscapture)[index];
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -139,16 +150,23 @@ int KIV_GetNumAudioDevices(int iscapture) {
 }
 
 const char* KIV_GetAudioDeviceName(int index, int iscapture) {
-  const kiv::ScopedLock lock(driver.list_lock);
-  const KIV_AudioDeviceItem* item = listedItem(index, iscapture);
-  return item ? item->displayName() : nullptr;
+  Refusal refusal = nullptr;
+  {
+    const kiv::ScopedLock lock(driver.list_lock);
+    if (const KIV_AudioDeviceItem* item = listedItem(index, iscapture, refusal)) return item->displayName();
+  }
+  return refusal();
 }
 
 int KIV_GetAudioDeviceSpec(int index, int iscapture, KIV_AudioSpec* spec) {
   if (!spec) return kiv::invalidParameter("spec");
-  const kiv::ScopedLock lock(driver.list_lock);
-  const KIV_AudioDeviceItem* item = listedItem(index, iscapture);
-  if (!item) return kiv::failed();
-  *spec = item->spec;
-  return 0;
+  Refusal refusal = nullptr;
+  {
+    const kiv::ScopedLock lock(driver.list_lock);
+    if (const KIV_AudioDeviceItem* item = listedItem(index, iscapture, refusal)) {
+      *spec = item->spec;
+      return 0;
+    }
+  }
+  return refusal();
 }

@@ -1,7 +1,6 @@
 // Opens and closes devices.
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "KIV_stdlib.h"
 #include "audio/core.h"
@@ -21,20 +20,29 @@ bool isAnyOpen(bool iscapture) {
                              [&](const KIV_AudioDevice* device) { return device && device->iscapture == iscapture; });
 }
 
-int resolve(Target& target, bool iscapture) {
-  const ScopedLock lock(driver.list_lock);
+// With the list lock held: why no device can be opened under the target's name, or null.
+const char* refusalOf(Target& target, bool iscapture) {
   if (iscapture ? driver.impl.OnlyHasDefaultCaptureDevice : driver.impl.OnlyHasDefaultOutputDevice) {
-    if (target.name && std::string_view(target.name) != defaultDeviceName(iscapture)) return fail("No such device");
-    if (isAnyOpen(iscapture)) return fail("Audio device already open");
+    if (target.name && std::string_view(target.name) != defaultDeviceName(iscapture)) return "No such device";
+    if (isAnyOpen(iscapture)) return "Audio device already open";
     target.name = nullptr;
   }
-  if (!target.name) return 0;
+  if (!target.name) return nullptr;
 
   for (const KIV_AudioDeviceItem& item : driver.list(iscapture)) {
     if (item.handle && std::string_view(target.name) == item.displayName()) target.handle = item.handle;
   }
-  if (!target.handle && !driver.impl.AllowsArbitraryDeviceNames) return fail("No such device.");
-  return 0;
+  return target.handle || driver.impl.AllowsArbitraryDeviceNames ? nullptr : "No such device.";
+}
+
+// Errors are reported once the list lock is let go, since the application's log output may close a device.
+int resolve(Target& target, bool iscapture) {
+  const char* refusal = nullptr;
+  {
+    const ScopedLock lock(driver.list_lock);
+    refusal = refusalOf(target, iscapture);
+  }
+  return refusal ? fail("%s", refusal) : 0;
 }
 
 int openInDriver(KIV_AudioDevice& device, const char* name) {
@@ -73,21 +81,16 @@ int attachStream(KIV_AudioDevice& device) {
 }
 
 int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
-  const ScopedLock lock(driver.list_lock);
-  for (KIV_AudioDeviceID id = lowest_id; id <= KIV_AudioOpenDevices.size(); ++id) {
-    if (KIV_AudioOpenDevices[id - 1]) continue;
-    device.id = id;
-    KIV_AudioOpenDevices[id - 1] = &device;
-    return 0;
+  {
+    const ScopedLock lock(driver.list_lock);
+    for (KIV_AudioDeviceID id = lowest_id; id <= KIV_AudioOpenDevices.size(); ++id) {
+      if (KIV_AudioOpenDevices[id - 1]) continue;
+      device.id = id;
+      KIV_AudioOpenDevices[id - 1] = share(&device).release();
+      return 0;
+    }
   }
   return fail("Too many open audio devices");
-}
-
-void giveUpSlot(const KIV_AudioDevice& device) {
-  if (device.id == 0) return;
-  const ScopedLock lock(driver.list_lock);
-  KIV_AudioOpenDevices[device.id - 1] = nullptr;
-  pthread_cond_broadcast(&driver.slot_freed);
 }
 
 int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, int allowed_changes,
@@ -103,7 +106,7 @@ int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, 
   return takeSlot(device, lowest_id);
 }
 
-KIV_AudioDevice* makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained) {
+DeviceRef makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained) {
   if (!driver.name) return notInitialized();
   if (iscapture && !driver.impl.HasCaptureSupport) return fail("No capture support");
   if (!desired) return invalidParameter("desired");
@@ -112,75 +115,29 @@ KIV_AudioDevice* makeDevice(Target& target, bool iscapture, const KIV_AudioSpec*
   if (!target.name) target.name = KIV_getenv("KIV_AUDIO_DEVICE_NAME");
   if (resolve(target, iscapture) < 0) return failed();
 
-  auto device = make<KIV_AudioDevice>();
+  DeviceRef device = makeDeviceRecord();
   if (!device) return outOfMemory();
   device->spec = obtained;
   device->iscapture = iscapture;
   device->handle = target.handle;
-  return device.release();
-}
-
-// Wakes the device thread and waits for whoever holds the device's lock.
-void letGo(KIV_AudioDevice& device) {
-  if (device.driver_data) driver.impl.BeginCloseDevice(&device);
-  const DeviceLock wait_for_holder(&device);
+  return device;
 }
 
 }  // namespace
 
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
                              int allowed_changes, KIV_AudioDeviceID lowest_id) {
+  joinLeavingDevices(false);
   Target target{name};
-  KIV_AudioDevice* device = makeDevice(target, iscapture, desired, obtained);
+  const DeviceRef device = makeDevice(target, iscapture, desired, obtained);
   if (!device) return 0;
-  if (bringUp(*device, target.name, obtained, allowed_changes, lowest_id) == 0) {
-    const KIV_AudioDeviceID id = device->id;  // Once it runs, the thread may close the device and free it.
-    if (driver.impl.ProvidesOwnCallbackThread || startDeviceThread(*device) == 0) return id;
+  if (bringUp(*device, target.name, obtained, allowed_changes, lowest_id) == 0 &&
+      (driver.impl.ProvidesOwnCallbackThread || startDeviceThread(*device) == 0)) {
+    return device->id;
   }
   const KeepError reason;
-  closeDevice(device);
+  closeDevice(*device);
   return 0;
-}
-
-KIV_AudioDevice* claimForClose(KIV_AudioDeviceID id) {
-  if (id < 1 || id > KIV_AudioOpenDevices.size()) return nullptr;
-  const ScopedLock lock(driver.list_lock);  // Keeps a device that was closed on its own thread from being freed.
-  KIV_AudioDevice* device = KIV_AudioOpenDevices[id - 1];
-  return device && !device->shutdown.exchange(true) ? device : nullptr;
-}
-
-void closeDevice(KIV_AudioDevice* device) {
-  if (!device) return;
-  device->paused = true;
-  device->shutdown = true;
-  device->enabled = false;
-  if (isOnDeviceThread(*device)) {
-    device->closed_on_own_thread = true;  // It may be running the application's code, so it finishes as it leaves.
-    KIV_Thread* self = nullptr;
-    {
-      const ScopedLock lock(driver.list_lock);
-      self = std::exchange(device->thread, nullptr);
-    }
-    return KIV_DetachThread(self);
-  }
-  letGo(*device);
-  KIV_WaitThread(device->thread, nullptr);
-  finishClose(device);
-}
-
-void finishClose(KIV_AudioDevice* device) {
-  if (device->closed_on_own_thread) letGo(*device);
-  if (device->driver_data) driver.impl.CloseDevice(device);
-  device->stream.reset();  // It may use the rate library, which the stop of audio unloads once the slots are free.
-  giveUpSlot(*device);
-  destroy(device);
-}
-
-void awaitFreeSlots() {
-  const ScopedLock lock(driver.list_lock);
-  while (std::ranges::any_of(KIV_AudioOpenDevices, [](const KIV_AudioDevice* device) { return device != nullptr; })) {
-    pthread_cond_wait(&driver.slot_freed, driver.list_lock.native());
-  }
 }
 
 }  // namespace kiv::audio
@@ -190,9 +147,4 @@ KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture, const K
   KIV_AudioSpec unwanted;
   return kiv::audio::openDevice(device, iscapture, desired, obtained ? *obtained : unwanted, allowed_changes,
                                 kiv::audio::kLegacyDevice + 1);
-}
-
-void KIV_CloseAudioDevice(KIV_AudioDeviceID id) {
-  if (KIV_AudioDevice* device = kiv::audio::claimForClose(id)) return kiv::audio::closeDevice(device);
-  kiv::audio::invalidDevice();
 }

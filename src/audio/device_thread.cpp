@@ -103,6 +103,8 @@ void captureOnce(KIV_AudioDevice& device) {
   }
 }
 
+constinit thread_local KIV_AudioDevice* running_device = nullptr;
+
 // Lives on the opening thread's stack until the semaphore is posted.
 struct Startup {
   KIV_AudioDevice& device;
@@ -113,6 +115,7 @@ int runDeviceThread(void* data) {
   const auto [device, started] = *static_cast<Startup*>(data);
   Android_JNI_AudioSetThreadPriority(device.iscapture, static_cast<int>(device.id));
   device.thread_id = KIV_ThreadID();
+  running_device = &device;
   KIV_SemPost(started);
   driver.impl.ThreadInit(&device);
 
@@ -126,11 +129,20 @@ int runDeviceThread(void* data) {
 
   driver.impl.ThreadDeinit(&device);
   device.thread_id = 0;  // The system may give the ID to another thread.
-  if (device.closed_on_own_thread) finishClose(&device);
+  running_device = nullptr;
+  if (device.closed_on_own_thread) finishClose(device);
+  if (device.ends_alone) {
+    KIV_DetachThread(device.thread);
+    release(&device);
+  } else {
+    device.left = true;  // Whoever joins the thread may free the record from now on.
+  }
   return 0;
 }
 
 }  // namespace
+
+KIV_AudioDevice* runningDevice() { return running_device; }
 
 int startDeviceThread(KIV_AudioDevice& device) {
   const SemaphorePtr started(KIV_CreateSemaphore(0));
@@ -139,12 +151,16 @@ int startDeviceThread(KIV_AudioDevice& device) {
   char name[32];
   std::snprintf(name, sizeof(name), "KIVAudio%c%u", device.iscapture ? 'C' : 'P', device.id);
   Startup startup{device, started.get()};
+  device.users.fetch_add(1, std::memory_order_relaxed);  // The thread's, which whoever joins it lets go of.
   KIV_Thread* thread = nullptr;
   {
-    const ScopedLock lock(driver.list_lock);  // A close on the device thread takes the handle under it.
+    const ScopedLock lock(driver.list_lock);  // A thread that ends alone reads the handle after taking this lock.
     thread = device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
   }
-  if (!thread) return fail("Couldn't create audio thread");
+  if (!thread) {
+    release(&device);
+    return fail("Couldn't create audio thread");
+  }
   KIV_SemWait(started.get());
   return 0;
 }

@@ -89,6 +89,7 @@ int startFirstUsable(std::span<const KIV_AudioBootstrap> table) {
 
 int start(std::span<const KIV_AudioBootstrap> table, const char* names) {
   KIV_AudioQuit();
+  if (!hasStopped()) return fail("Audio is still stopping, until this device thread has ended");
   if ((viewOf(names).empty() ? startFirstUsable(table) : startNamed(table, names)) < 0) return failed();
   driver.impl.DetectDevices();
   chooseRateLibrary();
@@ -96,6 +97,12 @@ int start(std::span<const KIV_AudioBootstrap> table, const char* names) {
 }
 
 bool usesMixerLock() { return driver.impl.LockDevice == lockMixer; }
+
+void stopDriver() {
+  driver.impl.Deinitialize();
+  driver.impl = {};
+  releaseRateLibrary();
+}
 
 }  // namespace kiv::audio
 
@@ -114,16 +121,11 @@ int KIV_AudioInit(const char* driver_name) {
 }
 
 void KIV_AudioQuit() {
-  if (!driver.name) return;
-  for (KIV_AudioDeviceID id = 1; id <= KIV_AudioOpenDevices.size(); ++id) {
-    kiv::audio::closeDevice(kiv::audio::claimForClose(id));
-  }
-  kiv::audio::awaitFreeSlots();
+  if (!driver.name.exchange(nullptr)) return kiv::audio::awaitStop();
+  for (KIV_AudioDeviceID id = 1; id <= KIV_AudioOpenDevices.size(); ++id) kiv::audio::closeDevice(id);
+  kiv::audio::joinLeavingDevices(true);
   kiv::audio::closeDeviceLists();
-  driver.impl.Deinitialize();
-  driver.name = nullptr;
-  driver.impl = {};
-  kiv::audio::releaseRateLibrary();
+  kiv::audio::stopOnceDevicesAreFreed();
 }
 
 const char* KIV_GetCurrentAudioDriver() { return driver.name; }

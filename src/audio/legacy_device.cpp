@@ -33,7 +33,7 @@ void KIV_LockAudio() { KIV_LockAudioDevice(kLegacyDevice); }
 void KIV_UnlockAudio() { KIV_UnlockAudioDevice(kLegacyDevice); }
 
 void KIV_MixAudio(uint8_t* dst, const uint8_t* src, uint32_t len, int volume) {
-  if (const KIV_AudioDevice* device = kiv::audio::findDevice(kLegacyDevice)) {
+  if (const kiv::audio::DeviceRef device = kiv::audio::findDevice(kLegacyDevice)) {
     KIV_MixAudioFormat(dst, src, device->callback_spec.format, len, volume);
   }
 }

@@ -7,7 +7,8 @@ void MixerLock::acquire() {
   const KIV_ThreadIDValue caller = KIV_ThreadID();
   if (!isHeldBy(caller)) {
     const uint32_t ticket = next_ticket_++;
-    while (served_ticket_ != ticket) pthread_cond_wait(&released_, mutex_.native());
+    while (served_ticket_ != ticket && !retired_) pthread_cond_wait(&released_, mutex_.native());
+    if (retired_) return;
     holder_ = caller;
   }
   ++depth_;
@@ -20,16 +21,22 @@ void MixerLock::lock() {
 
 bool MixerLock::tryLock() {
   const ScopedLock guard(mutex_);
-  if (served_ticket_ != next_ticket_ && !isHeldBy(KIV_ThreadID())) return false;
+  if (served_ticket_ != next_ticket_ && !isHeldBy(KIV_ThreadID()) && !retired_) return false;
   acquire();
   return true;
 }
 
 void MixerLock::unlockFor(KIV_ThreadIDValue thread) {
   const ScopedLock guard(mutex_);
-  if (!isHeldBy(thread)) return;
+  if (retired_ || !isHeldBy(thread)) return;
   if (--depth_ > 0) return;
   ++served_ticket_;
+  pthread_cond_broadcast(&released_);
+}
+
+void MixerLock::retire() {
+  const ScopedLock guard(mutex_);
+  retired_ = true;
   pthread_cond_broadcast(&released_);
 }
 

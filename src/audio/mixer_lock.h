@@ -25,6 +25,9 @@ class MixerLock {
   // Does nothing unless that thread holds the lock.
   void unlockFor(KIV_ThreadIDValue thread);
 
+  // Lets every waiter go, and from then on takes and releases nothing: for a device that has closed.
+  void retire();
+
  private:
   bool isHeldBy(KIV_ThreadIDValue thread) const { return depth_ > 0 && holder_ == thread; }
   void acquire();
@@ -35,6 +38,7 @@ class MixerLock {
   uint32_t served_ticket_ = 0;
   KIV_ThreadIDValue holder_ = 0;
   int depth_ = 0;
+  bool retired_ = false;
 };
 
 }  // namespace kiv::audio

@@ -266,7 +266,9 @@ TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
   ASSERT_TRUE(waitUntil([] { return watched.load(); }));
   EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
   EXPECT_EQ(KIV_GetAudioDeviceStatus(3), KIV_AUDIO_PAUSED);
-  KIV_UnlockAudioDevice(2);  // Still reaches the lock, which the thread takes before it frees the device.
+  // The ID is free already, and the thread does not wait for the lock: nothing runs under it any more.
+  KIV_UnlockAudioDevice(2);
+  EXPECT_STREQ(KIV_GetError(), kBadId);
 
   KIV_AudioQuit();
   KIV_AudioQuit();
@@ -335,6 +337,178 @@ TEST_F(AudioDevice, TheCallbackMayCloseItsOwnDevice) {
   EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2"); }));
   EXPECT_FAILS(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_STOPPED, kBadId);
   EXPECT_EQ(open(nullptr, false, spec), 2u);
+}
+
+// Four threads use the ID of a device that fails on its first buffer, and that a watcher closes on its thread, while
+// the test opens it again and again.
+TEST_F(AudioDevice, CallsByIdMeetAnOpenDeviceOrNone) {
+  static uint8_t buffer[256];
+  static std::atomic<int> closed;
+  closed = 0;
+  start({.PlayDevice = KIV_AudioOpenedDeviceLost, .GetDeviceBuf = [](KIV_AudioDevice*) { return &buffer[0]; }});
+  const KIV_EventFilter close_it = [](void*, KIV_Event* event) {
+    if (event->type == KIV_AUDIODEVICEREMOVED) KIV_CloseAudioDevice(event->audio_device.which);
+    ++closed;
+    return 0;
+  };
+  KIV_AddEventWatch(close_it, nullptr);
+  std::atomic<bool> done = false;
+  std::vector<std::thread> users;
+  for (int i = 0; i < 4; ++i) {
+    users.emplace_back([&] {
+      while (!done) {
+        KIV_LockAudioDevice(2);
+        KIV_GetAudioDeviceStatus(2);
+        KIV_UnlockAudioDevice(2);
+        KIV_PauseAudioDevice(2, 0);
+        KIV_GetQueuedAudioSize(2);
+      }
+      KIV_TLSCleanup();
+    });
+  }
+  for (int round = 1; round <= 300; ++round) {
+    ASSERT_EQ(open(), 2u) << KIV_GetError();
+    ASSERT_TRUE(waitUntil([&] { return closed == round; }));
+  }
+  done = true;
+  for (std::thread& user : users) user.join();
+  KIV_DelEventWatch(close_it, nullptr);
+}
+
+// The slot of a device closed on its own thread is free for the next open at once, in the callback itself too.
+TEST_F(AudioDevice, ACloseOnTheDeviceThreadFreesTheSlot) {
+  static KIV_AudioDeviceID reopened;
+  static int legacy_reopened;
+  static std::atomic<int> closes;
+  reopened = 0;
+  legacy_reopened = -1;
+  closes = 0;
+  start({.OnlyHasDefaultOutputDevice = true});
+  KIV_AudioSpec legacy = kQuickSpec;
+  legacy.callback = [](void*, uint8_t*, int) {
+    KIV_CloseAudio();
+    KIV_AudioSpec queued = kQuickSpec;
+    legacy_reopened = KIV_OpenAudio(&queued, nullptr);
+    ++closes;
+  };
+  ASSERT_EQ(KIV_OpenAudio(&legacy, nullptr), 0);
+  KIV_PauseAudio(0);
+  ASSERT_TRUE(waitUntil([] { return closes == 1; }));
+  EXPECT_EQ(legacy_reopened, 0) << KIV_GetError();
+  EXPECT_EQ(KIV_GetAudioStatus(), KIV_AUDIO_PAUSED);
+  KIV_CloseAudio();
+
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) {
+    KIV_CloseAudioDevice(2);
+    KIV_AudioSpec queued = kQuickSpec;
+    reopened = KIV_OpenAudioDevice(nullptr, 0, &queued, nullptr, 0);
+    ++closes;
+  };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  ASSERT_TRUE(waitUntil([] { return closes == 2; }));
+  EXPECT_EQ(reopened, 2u) << KIV_GetError();
+  EXPECT_EQ(KIV_GetAudioDeviceStatus(2), KIV_AUDIO_PAUSED);
+}
+
+struct Stop {
+  const char* name;
+  void (*call)();
+};
+
+constexpr Stop kStops[] = {
+    {"audio", KIV_AudioQuit}, {"subsystem", [] { KIV_QuitSubSystem(KIV_INIT_AUDIO); }}, {"everything", KIV_Quit}};
+
+// A callback that stops audio closes every device; its own closes as it returns, and the driver stops then.
+TEST_F(AudioDevice, TheCallbackMayStopAudio) {
+  static const Stop* stop;
+  static std::atomic<bool> returned;
+  static std::string restart_error;
+  for (const Stop& each : kStops) {
+    SCOPED_TRACE(each.name);
+    stop = &each;
+    returned = false;
+    const ScopedEnv dummy("KIV_AUDIODRIVER", "dummy");
+    ASSERT_EQ(KIV_Init(KIV_INIT_AUDIO), 0) << KIV_GetError();
+    ASSERT_EQ(open(nullptr, true), 2u);
+    KIV_AudioSpec spec = kQuickSpec;
+    spec.callback = [](void*, uint8_t*, int) {
+      if (returned) return;
+      stop->call();
+      restart_error = KIV_AudioInit("dummy") < 0 ? KIV_GetError() : "";
+      returned = true;
+    };
+    ASSERT_EQ(open(nullptr, false, spec), 3u);
+    KIV_PauseAudioDevice(3, 0);
+    ASSERT_TRUE(waitUntil([] { return returned.load(); }));
+    EXPECT_EQ(restart_error, "Audio is still stopping, until this device thread has ended");
+    EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP3"); }));
+    EXPECT_FALSE(hasThreadNamed("KIVAudioC2"));
+    EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
+    ASSERT_EQ(KIV_AudioInit("dummy"), 0) << KIV_GetError();
+    KIV_QuitSubSystem(KIV_INIT_AUDIO);
+    KIV_AudioQuit();
+    KIV_Init(KIV_INIT_EVENTS);
+  }
+}
+
+// Once the stop of audio returns, the thread of a device closed on its own thread has ended and freed all that it had:
+// here its thread-local values, whose clean-up takes a while.
+TEST_F(AudioDevice, AStopReturnsOnceTheThreadsOfClosedDevicesHaveEnded) {
+  static std::atomic<bool> closed;
+  closed = false;
+  KIV_EventState(KIV_AUDIODEVICEADDED, 0);
+  KIV_TLSCleanup();
+  const int allocations = KIV_GetNumAllocations();
+  start(
+      {.ThreadInit = [](KIV_AudioDevice*) { KIV_TLSSet(KIV_TLSCreate(), &kQuickSpec, [](void*) { KIV_Delay(50); }); }});
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) {
+    KIV_CloseAudioDevice(2);
+    closed = true;
+  };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  ASSERT_TRUE(waitUntil([] { return closed.load(); }));
+  KIV_AudioQuit();
+  KIV_TLSCleanup();
+  EXPECT_EQ(KIV_GetNumAllocations(), allocations);
+}
+
+// An error is reported once the device list's lock is let go: the application's log output may stop audio, which
+// joins the thread of a device that a watcher closed, and that thread takes the lock as it leaves.
+TEST_F(AudioDevice, TheLogMayStopAudioAsAnErrorIsEchoed) {
+  static std::atomic<bool> logged;
+  logged = false;
+  start({.ThreadDeinit =
+             [](KIV_AudioDevice*) {
+               while (!logged) std::this_thread::yield();
+             },
+         .CaptureFromDevice = [](KIV_AudioDevice*, void*, int) { return 0; }});
+  KIV_AddEventWatch(closeRemovedDevice, nullptr);
+  ASSERT_EQ(open(nullptr, true), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  ASSERT_TRUE(waitUntil([] {
+    KIV_ClearError();
+    KIV_GetAudioDeviceStatus(2);
+    return std::string_view(KIV_GetError()) == kBadId;
+  }));
+  KIV_LogOutputFunction previous = nullptr;
+  void* previous_userdata = nullptr;
+  KIV_LogGetOutputFunction(&previous, &previous_userdata);
+  KIV_LogSetOutputFunction(
+      [](void*, int, KIV_LogPriority, const char*) {
+        if (!logged.exchange(true)) KIV_AudioQuit();
+      },
+      nullptr);
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  EXPECT_EQ(KIV_GetAudioDeviceName(99, 0), nullptr);
+  KIV_LogResetPriorities();
+  KIV_LogSetOutputFunction(previous, previous_userdata);
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
+  KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
 
 TEST_F(AudioDevice, OpenFailsCleanlyWithoutMemory) {
