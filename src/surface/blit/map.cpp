@@ -55,8 +55,9 @@ int prepareTranslation(KIV_BlitMap& map, const KIV_PixelFormat& from, const KIV_
     return 0;
   }
   if ((from_indexed && !from.palette) || (to_indexed && !to.palette)) return unsupportedCombination();
-  // Colours of 10 bits find their entries one by one, not through the cube.
+  // Colours of 10 bits find their entries one by one, not through the cube, and indexes become them the same way.
   if (!from_indexed) return hasWideChannels(from) ? 0 : translateCubeToPalette(map, *to.palette);
+  if (hasWideChannels(to)) return 0;
   if (!to_indexed) {
     const Rgba modulation = toRgba(map.info.modulation);
     return buildTable(map, *from.palette,
