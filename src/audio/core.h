@@ -74,17 +74,15 @@ uint16_t roundedToPowerOfTwo(uint16_t samples);
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
                              int allowed_changes, KIV_AudioDeviceID lowest_id);
 
-// Lets go of one user of a device; the last one frees it.
+// Adds a user of a device, or lets go of one; the last one frees the record. Adding needs the list lock, or a user.
+void addUser(KIV_AudioDevice* device);
 void release(KIV_AudioDevice* device);
+// Lets go of a user that the calling thread holds for the length of a call.
+void releaseHeld(KIV_AudioDevice* device);
 
-// A device that stays readable for the life of the handle.
-using DeviceRef = Handle<KIV_AudioDevice, release>;
-
-// Adds a user. Needs the list lock, or a user held already.
-inline DeviceRef share(KIV_AudioDevice* device) {
-  if (device) device->users.fetch_add(1, std::memory_order_relaxed);
-  return DeviceRef(device);
-}
+// A device that stays readable for the life of the handle, which stays on the thread that made it.
+using DeviceRef = Handle<KIV_AudioDevice, releaseHeld>;
+DeviceRef hold(KIV_AudioDevice* device);
 
 // The open device of this ID, or, with `closing`, also one that another thread is closing. Null, with the error text
 // set, when there is none.
@@ -102,20 +100,24 @@ void closeDevice(KIV_AudioDevice& device);
 // The rest of a close, once the device thread has left its loop or when there is none.
 void finishClose(KIV_AudioDevice& device);
 
-// Joins the threads of devices that were closed on them and have ended; with `all`, waits for those that have not,
-// and leaves the caller's own to end alone.
-void joinLeavingDevices(bool all);
+// Joins the threads of devices that were closed on them, but for the caller's own, which may be left to end alone.
+void joinLeavingDevices(bool own_ends_alone);
+
+// For a device whose thread nobody will join, as it ends: the next wait for a stop joins it.
+void endAlone(KIV_AudioDevice& device);
 
 // The device whose thread calls this, or null.
 KIV_AudioDevice* runningDevice();
 inline bool isOnDeviceThread(const KIV_AudioDevice& device) { return device.thread_id == KIV_ThreadID(); }
 
-// Stops the driver once no device record is left, and waits for that unless the caller is a device's thread, whose
-// own record cannot go while it runs: the last release then stops the driver.
+// Marks audio as stopping, and returns true, unless it is stopped or stopping already.
+bool beginStop();
+// Stops the driver once no device record is left, and waits for that, unless the calling thread keeps a record alive
+// itself (a device's thread, or one in an audio call) or is stopping the driver: the last release then stops it.
 void stopOnceDevicesAreFreed();
-// Waits for a stop that is owed, unless the caller is a device's thread.
+// Waits for a stop under way, and for the thread of a device that stopped audio, unless the calling thread must not.
 void awaitStop();
-// False while a device record keeps the driver from stopping.
+// False while audio is stopping.
 bool hasStopped();
 // Deinitialises the driver and what it used.
 void stopDriver();

@@ -6,35 +6,48 @@
 namespace kiv::audio {
 namespace {
 
-// The device records that exist. Its lock is taken under no other but the list lock, and nothing is called under it.
+// The device records that exist, and the stop of audio, which waits for them. Its lock is taken under no other but
+// the list lock, and nothing is called under it.
 struct DeviceRecords {
   Mutex lock;
   pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
   int count = 0;
-  bool stop_owed = false;  // The driver stops as the last record goes.
+  bool stopping = false;  // From the start of a stop until the driver has stopped.
+  bool owed = false;      // The driver stops as the last record goes.
+  // The thread of a device that stopped audio, which ended alone; the next one to wait for a stop joins it.
+  KIV_Thread* orphan = nullptr;
 };
 
 constinit DeviceRecords& records = immortal<DeviceRecords>();
+
+// The users that the calling thread holds in its calls, and whether it is stopping the driver. Then it must not wait
+// for the stop.
+constinit thread_local int held_here = 0;
+constinit thread_local bool stopping_here = false;
+
+bool mustNotWait() { return held_here > 0 || stopping_here || runningDevice(); }
 
 KIV_AudioDevice* deviceInSlot(KIV_AudioDeviceID id) {
   return id >= 1 && id <= KIV_AudioOpenDevices.size() ? KIV_AudioOpenDevices[id - 1].load() : nullptr;
 }
 
+using SlotUser = Handle<KIV_AudioDevice, release>;
+
 // Needs the list lock. Returns the slot's user, to let go of once the lock is.
-DeviceRef vacate(KIV_AudioDevice& device) {
+SlotUser vacate(KIV_AudioDevice& device) {
   if (deviceInSlot(device.id) != &device) return {};
   KIV_AudioOpenDevices[device.id - 1] = nullptr;
-  return DeviceRef(&device);
+  return SlotUser(&device);
 }
 
 // Needs the list lock. The thread finishes the close as it leaves its loop, and is joined later.
-DeviceRef leave(KIV_AudioDevice& device) {
+SlotUser leave(KIV_AudioDevice& device) {
   device.closed_on_own_thread = true;
   device.next_leaving = std::exchange(driver.leaving, &device);
   return vacate(device);
 }
 
-// Also releases the thread's user.
+// Also lets go of the thread's user.
 void joinThread(KIV_AudioDevice& device) {
   if (!device.thread) return;
   KIV_WaitThread(std::exchange(device.thread, nullptr), nullptr);
@@ -54,14 +67,18 @@ void markClosing(KIV_AudioDevice& device) {
   device.enabled = false;
 }
 
-void runOwedStop() {
+void endStop() {
+  stopping_here = true;
   stopDriver();
+  stopping_here = false;
   const ScopedLock lock(records.lock);
-  records.stop_owed = false;
+  records.stopping = false;
   pthread_cond_broadcast(&records.changed);
 }
 
 }  // namespace
+
+void addUser(KIV_AudioDevice* device) { device->users.fetch_add(1, std::memory_order_relaxed); }
 
 void release(KIV_AudioDevice* device) {
   if (device->users.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
@@ -69,19 +86,33 @@ void release(KIV_AudioDevice* device) {
   bool stop_now = false;
   {
     const ScopedLock lock(records.lock);
-    stop_now = --records.count == 0 && records.stop_owed;
+    stop_now = --records.count == 0 && std::exchange(records.owed, false);
     pthread_cond_broadcast(&records.changed);
   }
-  if (stop_now) runOwedStop();
+  if (stop_now) endStop();
+}
+
+void releaseHeld(KIV_AudioDevice* device) {
+  --held_here;
+  release(device);
+}
+
+DeviceRef hold(KIV_AudioDevice* device) {
+  if (!device) return {};
+  addUser(device);
+  ++held_here;
+  return DeviceRef(device);
 }
 
 DeviceRef makeDeviceRecord() {
-  DeviceRef device(make<KIV_AudioDevice>().release());
-  if (device) {
+  auto made = make<KIV_AudioDevice>();
+  if (!made) return {};
+  {
     const ScopedLock lock(records.lock);
     ++records.count;
   }
-  return device;
+  ++held_here;  // Its one user is the caller's.
+  return DeviceRef(made.release());
 }
 
 DeviceRef findDevice(KIV_AudioDeviceID id, bool closing) {
@@ -89,7 +120,7 @@ DeviceRef findDevice(KIV_AudioDeviceID id, bool closing) {
   {
     const ScopedLock lock(driver.list_lock);
     KIV_AudioDevice* slotted = deviceInSlot(id);
-    if (slotted && (closing || !slotted->shutdown)) device = share(slotted);
+    if (slotted && (closing || !slotted->shutdown)) device = hold(slotted);
   }
   if (!device) invalidDevice();
   return device;
@@ -97,7 +128,7 @@ DeviceRef findDevice(KIV_AudioDeviceID id, bool closing) {
 
 bool closeDevice(KIV_AudioDeviceID id) {
   DeviceRef device;
-  DeviceRef slot_user;
+  SlotUser slot_user;
   {
     const ScopedLock lock(driver.list_lock);
     KIV_AudioDevice* slotted = deviceInSlot(id);
@@ -107,7 +138,7 @@ bool closeDevice(KIV_AudioDeviceID id) {
       slot_user = leave(*slotted);
       return true;
     }
-    device = share(slotted);
+    device = hold(slotted);
   }
   stop(*device);
   return true;
@@ -120,23 +151,23 @@ void closeDevice(KIV_AudioDevice& device) {
 }
 
 void finishClose(KIV_AudioDevice& device) {
-  // A close on the device's own thread did not wait for a hold that the driver has on the lock.
+  // Nothing runs under it any more, and a thread that still holds it cannot find it to unlock it; so the driver's hold,
+  // which a close on the device's own thread has not ended yet, can be taken and ended.
+  if (device.mixer_lock) device.mixer_lock->retire();
   if (device.closed_on_own_thread && device.driver_data) driver.impl.BeginCloseDevice(&device);
   if (device.driver_data) driver.impl.CloseDevice(&device);
-  // Nothing runs under it any more, and a thread that still holds it cannot find it to unlock it.
-  if (device.mixer_lock) device.mixer_lock->retire();
-  DeviceRef slot_user;
+  SlotUser slot_user;
   const ScopedLock lock(driver.list_lock);
   slot_user = vacate(device);
 }
 
-void joinLeavingDevices(bool all) {
+void joinLeavingDevices(bool own_ends_alone) {
   KIV_AudioDevice* own = runningDevice();
-  KIV_AudioDevice* ended = nullptr;
+  KIV_AudioDevice* leaving = nullptr;
   {
     const ScopedLock lock(driver.list_lock);
     for (KIV_AudioDevice** link = &driver.leaving; KIV_AudioDevice* device = *link;) {
-      if (!all && !device->left) {  // The caller's own has not left: it is running.
+      if (device == own && !own_ends_alone) {
         link = &device->next_leaving;
         continue;
       }
@@ -144,11 +175,27 @@ void joinLeavingDevices(bool all) {
       if (device == own) {
         own->ends_alone = true;
       } else {
-        device->next_leaving = std::exchange(ended, device);
+        device->next_leaving = std::exchange(leaving, device);
       }
     }
   }
-  while (ended) joinThread(*std::exchange(ended, ended->next_leaving));
+  while (leaving) joinThread(*std::exchange(leaving, leaving->next_leaving));
+}
+
+void endAlone(KIV_AudioDevice& device) {
+  {
+    const ScopedLock lock(records.lock);
+    records.orphan = device.thread;
+  }
+  release(&device);
+}
+
+bool beginStop() {
+  const ScopedLock lock(records.lock);
+  if (!driver.name) return false;
+  driver.name = nullptr;
+  records.stopping = true;
+  return true;
 }
 
 void stopOnceDevicesAreFreed() {
@@ -156,21 +203,26 @@ void stopOnceDevicesAreFreed() {
   {
     const ScopedLock lock(records.lock);
     stop_now = records.count == 0;
-    records.stop_owed = !stop_now;
+    records.owed = !stop_now;
   }
-  if (stop_now) return stopDriver();
+  if (stop_now) endStop();
   awaitStop();
 }
 
 void awaitStop() {
-  if (runningDevice()) return;
-  const ScopedLock lock(records.lock);
-  while (records.stop_owed) pthread_cond_wait(&records.changed, records.lock.native());
+  if (mustNotWait()) return;
+  KIV_Thread* orphan = nullptr;
+  {
+    const ScopedLock lock(records.lock);
+    while (records.stopping) pthread_cond_wait(&records.changed, records.lock.native());
+    orphan = std::exchange(records.orphan, nullptr);
+  }
+  KIV_WaitThread(orphan, nullptr);
 }
 
 bool hasStopped() {
   const ScopedLock lock(records.lock);
-  return !records.stop_owed;
+  return !records.stopping;
 }
 
 }  // namespace kiv::audio

@@ -62,7 +62,7 @@ struct Removal {
 // With the list lock held, which keeps an open device from being freed. Nothing when the application knows already.
 std::optional<Removal> disableDeviceOpenedBy(KIV_AudioHandle handle, bool iscapture) {
   for (KIV_AudioDevice* device : KIV_AudioOpenDevices) {
-    if (!device || device->shutdown || device->handle != handle) continue;  // A closed one may still be leaving.
+    if (!device || device->shutdown || device->handle != handle) continue;  // Another thread is closing it.
     if (!disable(*device)) return std::nullopt;
     return Removal{device->id, device->iscapture};
   }

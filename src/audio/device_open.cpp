@@ -80,17 +80,21 @@ int attachStream(KIV_AudioDevice& device) {
   return device.stream ? device.stream->reserve(from.size, to.size) : -1;
 }
 
+// A stop of audio that began meanwhile closes the slots after it has cleared the driver's name.
 int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
+  bool stopping = false;
   {
     const ScopedLock lock(driver.list_lock);
-    for (KIV_AudioDeviceID id = lowest_id; id <= KIV_AudioOpenDevices.size(); ++id) {
+    stopping = !driver.name;
+    for (KIV_AudioDeviceID id = lowest_id; !stopping && id <= KIV_AudioOpenDevices.size(); ++id) {
       if (KIV_AudioOpenDevices[id - 1]) continue;
       device.id = id;
-      KIV_AudioOpenDevices[id - 1] = share(&device).release();
+      addUser(&device);  // The slot's.
+      KIV_AudioOpenDevices[id - 1] = &device;
       return 0;
     }
   }
-  return fail("Too many open audio devices");
+  return stopping ? notInitialized() : fail("Too many open audio devices");
 }
 
 int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, int allowed_changes,
@@ -127,7 +131,7 @@ DeviceRef makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desire
 
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
                              int allowed_changes, KIV_AudioDeviceID lowest_id) {
-  joinLeavingDevices(false);
+  joinLeavingDevices(false);  // Their drivers may serve one device at a time.
   Target target{name};
   const DeviceRef device = makeDevice(target, iscapture, desired, obtained);
   if (!device) return 0;

@@ -19,9 +19,11 @@ void fillWithSilence(uint8_t* buffer, const KIV_AudioSpec& spec, size_t from = 0
 
 void sleepOneBuffer(const KIV_AudioDevice& device) { KIV_Delay(bufferMilliseconds(device.spec)); }
 
-// False when the device is paused.
+// False when the device is paused. A device that closed on this thread no longer takes the lock, which another thread
+// may hold and not find by the ID any more.
 bool runCallback(KIV_AudioDevice& device, uint8_t* buffer) {
   const KIV_AudioSpec& spec = device.callback_spec;
+  if (device.closed_on_own_thread) return false;
   if (device.mixer_lock) device.mixer_lock->lock();
   const bool running = !device.paused;
   if (running) spec.callback(spec.userdata, buffer, static_cast<int>(spec.size));
@@ -129,14 +131,9 @@ int runDeviceThread(void* data) {
 
   driver.impl.ThreadDeinit(&device);
   device.thread_id = 0;  // The system may give the ID to another thread.
-  running_device = nullptr;
   if (device.closed_on_own_thread) finishClose(device);
-  if (device.ends_alone) {
-    KIV_DetachThread(device.thread);
-    release(&device);
-  } else {
-    device.left = true;  // Whoever joins the thread may free the record from now on.
-  }
+  if (device.ends_alone) endAlone(device);
+  running_device = nullptr;
   return 0;
 }
 
@@ -151,15 +148,16 @@ int startDeviceThread(KIV_AudioDevice& device) {
   char name[32];
   std::snprintf(name, sizeof(name), "KIVAudio%c%u", device.iscapture ? 'C' : 'P', device.id);
   Startup startup{device, started.get()};
-  device.users.fetch_add(1, std::memory_order_relaxed);  // The thread's, which whoever joins it lets go of.
+  addUser(&device);  // The thread's, which whoever joins it lets go of.
   KIV_Thread* thread = nullptr;
   {
-    const ScopedLock lock(driver.list_lock);  // A thread that ends alone reads the handle after taking this lock.
-    thread = device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
+    // A thread that ends alone reads the handle after taking this lock, and a close by ID claims the device under it.
+    const ScopedLock lock(driver.list_lock);
+    if (!device.shutdown) thread = device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
   }
   if (!thread) {
     release(&device);
-    return fail("Couldn't create audio thread");
+    return device.shutdown ? failed() : fail("Couldn't create audio thread");
   }
   KIV_SemWait(started.get());
   return 0;

@@ -4,6 +4,7 @@
 #include <thread>
 #include <tuple>
 
+#include "audio/android/pause_hold.h"
 #include "audio/fake_driver.h"
 
 namespace kiv::test {
@@ -508,6 +509,153 @@ TEST_F(AudioDevice, TheLogMayStopAudioAsAnErrorIsEchoed) {
   KIV_LogSetOutputFunction(previous, previous_userdata);
   EXPECT_TRUE(logged);
   EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
+  KIV_DelEventWatch(closeRemovedDevice, nullptr);
+}
+
+// A stop elsewhere, while a callback stops audio, returns once the driver has stopped and every device thread has
+// ended with all that it had: here the callback's thread-local values, whose clean-up takes a while.
+TEST_F(AudioDevice, AStopElsewhereAwaitsTheStopOnADeviceThread) {
+  static std::vector<std::string> steps;
+  static std::atomic<bool> stopping;
+  steps.clear();
+  stopping = false;
+  KIV_EventState(KIV_AUDIODEVICEADDED, 0);
+  KIV_TLSCleanup();
+  const int allocations = KIV_GetNumAllocations();
+  start({.ThreadInit =
+             [](KIV_AudioDevice* device) {
+               if (!device->iscapture) KIV_TLSSet(KIV_TLSCreate(), &steps, [](void*) { KIV_Delay(50); });
+             },
+         .ThreadDeinit =
+             [](KIV_AudioDevice* device) {
+               if (device->iscapture) KIV_Delay(50);  // Only gives a faulty wait its chance.
+             },
+         .Deinitialize = [] { steps.emplace_back("stop"); }});
+  ASSERT_EQ(open(nullptr, true), 2u);
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) {
+    if (stopping.exchange(true)) return;
+    KIV_AudioQuit();
+  };
+  ASSERT_EQ(open(nullptr, false, spec), 3u);
+  KIV_PauseAudioDevice(3, 0);
+  ASSERT_TRUE(waitUntil([] { return stopping.load(); }));
+  KIV_AudioQuit();
+  EXPECT_THAT(steps, ElementsAre("stop"));
+  KIV_TLSCleanup();
+  EXPECT_EQ(KIV_GetNumAllocations(), allocations);
+}
+
+// An error that a call reports while it holds a device is echoed to a log output, which may stop audio.
+TEST_F(AudioDevice, TheLogMayStopAudioWhileACallHoldsADevice) {
+  static std::atomic<bool> logged;
+  logged = false;
+  start();
+  ASSERT_EQ(open(nullptr, false, callback_.attachTo(kQuickSpec)), 2u);
+  KIV_LogOutputFunction previous = nullptr;
+  void* previous_userdata = nullptr;
+  KIV_LogGetOutputFunction(&previous, &previous_userdata);
+  KIV_LogSetOutputFunction(
+      [](void*, int, KIV_LogPriority, const char*) {
+        if (!logged.exchange(true)) KIV_AudioQuit();
+      },
+      nullptr);
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  EXPECT_EQ(KIV_QueueAudio(2, "x", 1), -1);
+  KIV_LogResetPriorities();
+  KIV_LogSetOutputFunction(previous, previous_userdata);
+  EXPECT_TRUE(logged);
+  EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
+  EXPECT_TRUE(audio::hasStopped());
+}
+
+// A capture callback that feeds a playback device locks it, while the playback callback stops audio, which waits for
+// the capture callback to end.
+TEST_F(AudioDevice, ACallbackMayStopAudioWhileAnotherLocksItsDevice) {
+  static std::atomic<bool> locking, returned;
+  locking = returned = false;
+  start();
+  KIV_AudioSpec capture = kQuickSpec;
+  capture.callback = [](void*, uint8_t*, int) {
+    locking = true;
+    KIV_LockAudioDevice(3);
+    KIV_UnlockAudioDevice(3);
+  };
+  KIV_AudioSpec playback = kQuickSpec;
+  playback.callback = [](void*, uint8_t*, int) {
+    if (returned) return;
+    while (!locking) std::this_thread::yield();
+    KIV_AudioQuit();
+    returned = true;
+  };
+  ASSERT_EQ(open(nullptr, true, capture), 2u);
+  ASSERT_EQ(open(nullptr, false, playback), 3u);
+  KIV_PauseAudioDevice(2, 0);
+  KIV_PauseAudioDevice(3, 0);
+  EXPECT_TRUE(waitUntil([] { return returned.load(); }));
+  KIV_AudioQuit();
+}
+
+// An open on another thread that meets a stop on a device thread fails, and leaves nothing for the stop to wait for.
+TEST_F(AudioDevice, AnOpenThatMeetsAStopOnADeviceThreadFails) {
+  static std::atomic<bool> opening, returned;
+  opening = returned = false;
+  start({.OpenDevice = [](KIV_AudioDevice* device, const char*) {
+    if (device->iscapture) {
+      opening = true;
+      while (!returned) std::this_thread::yield();
+    }
+    return 0;
+  }});
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) {
+    if (!opening || returned) return;
+    KIV_AudioQuit();
+    returned = true;
+  };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  EXPECT_FAILS(open(nullptr, true), 0u, "Audio subsystem is not initialized");
+  KIV_AudioQuit();
+  EXPECT_TRUE(audio::hasStopped());
+}
+
+// A thread that held the lock of a device that closed on its own thread cannot unlock it by its ID any more; the
+// lock then no longer holds up the pump, which pauses the device's driver.
+TEST_F(AudioDevice, ALockLeftOnADeviceThatClosedOnItsThreadHoldsUpNoPause) {
+  static audio::PauseHold hold;
+  static std::atomic<bool> lost, claimed;
+  lost = claimed = false;
+  start({.OpenDevice =
+             [](KIV_AudioDevice* device, const char*) {
+               device->driver_data = device;  // Any mark will do.
+               hold.add(device);
+               return 0;
+             },
+         .ThreadDeinit =
+             [](KIV_AudioDevice*) {
+               while (lost && !claimed) std::this_thread::yield();
+             },
+         .CaptureFromDevice = [](KIV_AudioDevice*, void*, int) { return 0; },
+         .BeginCloseDevice = [](KIV_AudioDevice* device) { hold.remove(device); }});
+  KIV_AddEventWatch(closeRemovedDevice, nullptr);
+  ASSERT_EQ(open(nullptr, true), 2u);
+  KIV_LockAudioDevice(2);
+  lost = true;
+  KIV_PauseAudioDevice(2, 0);  // The first capture fails, and the watcher closes the device.
+  ASSERT_TRUE(waitUntil([] { return KIV_AudioOpenDevices[1] == nullptr; }));
+  KIV_UnlockAudioDevice(2);
+  EXPECT_STREQ(KIV_GetError(), kBadId);
+  std::thread pump([] {
+    hold.hold();
+    hold.release();
+  });
+  ASSERT_TRUE(waitUntil([] {
+    const ScopedLock lock(hold.mutex());
+    return hold.isHolding();
+  }));
+  claimed = true;
+  pump.join();
   KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
 

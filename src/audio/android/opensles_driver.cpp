@@ -50,6 +50,7 @@ struct openslES_PrivateData {
 
   Object object;  // The player or the recorder. It uses the members above, so it ends before them.
   SLAndroidSimpleBufferQueueItf queue = nullptr;
+  SLPlayItf play = nullptr;
   SLRecordItf record = nullptr;
 };
 
@@ -58,8 +59,8 @@ struct State {
   SLEngineItf engine = nullptr;
   Object output_mix;
 
-  kiv::Mutex play_lock;  // Keeps the player alive while the pump uses it.
-  SLPlayItf play = nullptr;
+  kiv::Mutex play_lock;      // Keeps the player alive while the pump uses it.
+  SLPlayItf play = nullptr;  // The newest device's: one that closes on its own thread may still be ending.
 };
 
 constinit State& state = kiv::immortal<State>();
@@ -135,6 +136,11 @@ void publishPlayer(SLPlayItf play) {
   state.play = play;
 }
 
+void withdrawPlayer(SLPlayItf play) {
+  const kiv::ScopedLock lock(state.play_lock);
+  if (state.play == play) state.play = nullptr;
+}
+
 // Android reads 8-bit samples as unsigned and wider ones as signed, and takes only little-endian ones.
 bool isPlayable(KIV_AudioFormat format) {
   return format == KIV_AUDIO_U8 || (isSigned(format) && sampleBits(format) > 8 && !isBigEndian(format));
@@ -165,19 +171,20 @@ bool openslES_CreatePCMPlayer(KIV_AudioDevice* device) {
     return (*state.engine)->CreateAudioPlayer(state.engine, player, &source, &sink, std::size(ids), ids, required);
   };
 
-  Object& player = dataOf(device).object;
-  SLPlayItf play = nullptr;
-  if (!makeObject(player, create) || !getInterface(player, SL_IID_PLAY, play)) return false;
+  openslES_PrivateData& data = dataOf(device);
+  if (!makeObject(data.object, create) || !getInterface(data.object, SL_IID_PLAY, data.play)) return false;
   // The device thread starts out with one buffer, without waiting for it.
   if (!attachBuffers(device, openslES_PlayerBufferDone, kBufferCount - 1)) return false;
-  publishPlayer(play);
+  publishPlayer(data.play);
   return setPlayState(SL_PLAYSTATE_PLAYING);
 }
 
 void openslES_DestroyPCMPlayer(KIV_AudioDevice* device) {
-  setPlayState(SL_PLAYSTATE_STOPPED);
-  publishPlayer(nullptr);
-  dataOf(device).object.reset();
+  openslES_PrivateData& data = dataOf(device);
+  withdrawPlayer(data.play);
+  if (data.play) (*data.play)->SetPlayState(data.play, SL_PLAYSTATE_STOPPED);
+  data.play = nullptr;
+  data.object.reset();
 }
 
 bool openPlayer(KIV_AudioDevice* device) {

@@ -8,6 +8,7 @@
 
 #include "audio/android/aaudio_library.h"
 #include "audio/android/rig.h"
+#include "audio/fake_driver.h"
 
 #define EXPECT_DECLARED_AS(name, ...) static_assert(std::is_same_v<decltype(name), __VA_ARGS__>);
 KIV_AAUDIO_FUNCTIONS(EXPECT_DECLARED_AS)
@@ -182,6 +183,28 @@ TEST_F(OpenSles, TheCoreConvertsWhatAndroidCannotRead) {
     heard.clear();
   }
   sound_card.speaker = nullptr;
+}
+
+// The device that closed itself ends in the driver only as its thread leaves, after the new one has begun to play.
+TEST_F(OpenSles, ADeviceOpenedByTheCallbackThatClosedItsOwnKeepsPlaying) {
+  static CountingCallback next;
+  static std::atomic<KIV_AudioDeviceID> reopened;
+  next.calls = 0;
+  reopened = 0;
+  KIV_AudioSpec spec = specWith(KIV_AUDIO_S16LSB);
+  spec.callback = [](void*, uint8_t*, int) {
+    if (reopened) return;
+    KIV_CloseAudioDevice(2);
+    const KIV_AudioSpec counted = next.attachTo(specWith(KIV_AUDIO_S16LSB));
+    const KIV_AudioDeviceID id = KIV_OpenAudioDevice(nullptr, 0, &counted, nullptr, 0);
+    KIV_PauseAudioDevice(id, 0);
+    reopened = id;
+  };
+  ASSERT_EQ(KIV_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0), 2u) << KIV_GetError();
+  KIV_PauseAudioDevice(2, 0);
+  ASSERT_TRUE(waitUntil([] { return reopened != 0; }));
+  EXPECT_EQ(reopened, 2u);
+  EXPECT_TRUE(next.waitForMore(100));
 }
 
 TEST(OpenSlesBeforeLevel21, PlaysOnlySixteenBits) {
