@@ -132,20 +132,25 @@ KIV_API const char* KIV_GetAudioDriver(int index);
  *
  * `driver_name` is a comma-separated list of drivers to try; NULL takes the hint "KIV_AUDIODRIVER". Without either,
  * the first usable driver other than "disk" and "dummy" is taken. Returns 0, or -1 with the error text set. Only one
- * thread at a time may start or stop audio. On a device's thread, which cannot wait for the stop that comes first, it
- * fails with "Audio is still stopping, until this device thread has ended".
+ * thread at a time may start or stop audio. On a device's thread, or within an audio call, which cannot wait for the
+ * stop that comes first, it fails with "Audio is still stopping, and this thread cannot wait for it".
  */
 KIV_API int KIV_AudioInit(const char* driver_name);
 
 /**
  * Closes every device and stops the driver. Returns once no device thread runs and everything that audio allocated is
- * freed; when another thread stopped audio from a device's thread, waits for that stop to end. Does nothing more when
- * audio is stopped.
+ * freed; when audio is stopping or stopped already, waits for that stop to end.
  *
  * On a device's own thread (in its callback, or in an event watcher that runs there) this closes every device, that
- * one too, and returns without waiting for that thread. Once the callback or the watcher returns, the thread closes
- * its device in the driver, stops the driver, frees what audio still holds and ends; it calls no more application
- * code. Until then KIV_AudioInit() on another thread waits for it, and on a device's thread fails.
+ * one first, and returns without waiting for that thread; that device's lock keeps nothing from running any more. Once
+ * the callback or the watcher returns, the thread closes its device in the driver, stops the driver, frees what audio
+ * still holds and ends, running no more callbacks or watchers. Until then KIV_AudioQuit() and KIV_AudioInit() on
+ * another thread wait for that, and KIV_AudioInit() on a device's thread fails. The same holds for a stop from within an
+ * audio call, by the application's log output or memory functions: the driver stops as that call returns.
+ *
+ * An event watcher that stops audio, or closes a device other than the one that its event names, waits for the
+ * threads of those devices; one of them may be waiting meanwhile to report to the watchers that its own device was
+ * lost, and then neither returns.
  */
 KIV_API void KIV_AudioQuit(void);
 
@@ -179,7 +184,9 @@ KIV_API int KIV_GetDefaultAudioInfo(char** name, KIV_AudioSpec* spec, int iscapt
  * Fields of `desired` that are 0 get defaults: 22050 Hz, KIV_AUDIO_S16LSB, two channels and about 46 ms of frames.
  * Where the device differs from the request, a KIV_AUDIO_ALLOW_ bit in `allowed_changes` accepts the device's value;
  * otherwise the library converts. `obtained`, which may be NULL, receives the format that the application must use.
- * Returns an ID of 2 or more, or 0 with the error text set. Only one thread at a time may open devices.
+ * Returns an ID of 2 or more, or 0 with the error text set. Only one thread at a time may open devices. First waits for
+ * the threads of devices that were closed on them to end, but for the caller's own: a driver may serve only one
+ * device at a time.
  */
 KIV_API KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture, const KIV_AudioSpec* desired,
                                               KIV_AudioSpec* obtained, int allowed_changes);
@@ -189,7 +196,8 @@ KIV_API KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture,
  * waits for the device's thread to end and for any other thread that holds the device's lock to unlock it, unless it
  * runs on that thread: from the callback, or from an event watcher, which runs there when the device fails, the
  * thread finishes closing the device once the callback or the watcher returns, and a lock that another thread holds
- * then no longer keeps anything from running. A thread that closes another's device must not hold that device's lock.
+ * then no longer keeps anything from running, nor can be unlocked by the ID. A thread that closes another's device
+ * must not hold that device's lock.
  */
 KIV_API void KIV_CloseAudioDevice(KIV_AudioDeviceID id);
 

@@ -89,7 +89,7 @@ int startFirstUsable(std::span<const KIV_AudioBootstrap> table) {
 
 int start(std::span<const KIV_AudioBootstrap> table, const char* names) {
   KIV_AudioQuit();
-  if (!hasStopped()) return fail("Audio is still stopping, until this device thread has ended");
+  if (!hasStopped()) return fail("Audio is still stopping, and this thread cannot wait for it");
   if ((viewOf(names).empty() ? startFirstUsable(table) : startNamed(table, names)) < 0) return failed();
   driver.impl.DetectDevices();
   chooseRateLibrary();

@@ -443,7 +443,7 @@ TEST_F(AudioDevice, TheCallbackMayStopAudio) {
     ASSERT_EQ(open(nullptr, false, spec), 3u);
     KIV_PauseAudioDevice(3, 0);
     ASSERT_TRUE(waitUntil([] { return returned.load(); }));
-    EXPECT_EQ(restart_error, "Audio is still stopping, until this device thread has ended");
+    EXPECT_EQ(restart_error, "Audio is still stopping, and this thread cannot wait for it");
     EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP3"); }));
     EXPECT_FALSE(hasThreadNamed("KIVAudioC2"));
     EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
