@@ -30,6 +30,30 @@ int openAsFloatMono(KIV_AudioDevice* device, const char*) {
   return 0;
 }
 
+// Echoes the error texts to `output` while it lives.
+class EchoedErrors {
+ public:
+  explicit EchoedErrors(KIV_LogOutputFunction output) {
+    KIV_LogGetOutputFunction(&previous_, &previous_userdata_);
+    KIV_LogSetOutputFunction(output, nullptr);
+    KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  }
+  ~EchoedErrors() {
+    KIV_LogResetPriorities();
+    KIV_LogSetOutputFunction(previous_, previous_userdata_);
+  }
+
+ private:
+  KIV_LogOutputFunction previous_ = nullptr;
+  void* previous_userdata_ = nullptr;
+};
+
+// A log output that stops audio at the first error text.
+std::atomic<bool> stopped_by_log;
+void stopAudioOnce(void*, int, KIV_LogPriority, const char*) {
+  if (!stopped_by_log.exchange(true)) KIV_AudioQuit();
+}
+
 TEST_F(AudioDevice, FillsInDefaults) {
   const struct {
     const char* variable;
@@ -316,15 +340,10 @@ TEST_F(AudioDevice, TheLogMayAskAboutADeviceAsAnErrorIsEchoed) {
   status = KIV_AUDIO_PLAYING;
   start();
   ASSERT_EQ(open(), 2u);
-  KIV_LogOutputFunction previous = nullptr;
-  void* previous_userdata = nullptr;
-  KIV_LogGetOutputFunction(&previous, &previous_userdata);
-  KIV_LogSetOutputFunction([](void*, int, KIV_LogPriority, const char*) { status = KIV_GetAudioDeviceStatus(2); },
-                           nullptr);
-  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
-  EXPECT_EQ(KIV_GetAudioDeviceName(99, 0), nullptr);
-  KIV_LogResetPriorities();
-  KIV_LogSetOutputFunction(previous, previous_userdata);
+  {
+    const EchoedErrors echo([](void*, int, KIV_LogPriority, const char*) { status = KIV_GetAudioDeviceStatus(2); });
+    EXPECT_EQ(KIV_GetAudioDeviceName(99, 0), nullptr);
+  }
   EXPECT_EQ(status, KIV_AUDIO_PAUSED);
 }
 
@@ -480,11 +499,10 @@ TEST_F(AudioDevice, AStopReturnsOnceTheThreadsOfClosedDevicesHaveEnded) {
 // An error is reported once the device list's lock is let go: the application's log output may stop audio, which
 // joins the thread of a device that a watcher closed, and that thread takes the lock as it leaves.
 TEST_F(AudioDevice, TheLogMayStopAudioAsAnErrorIsEchoed) {
-  static std::atomic<bool> logged;
-  logged = false;
+  stopped_by_log = false;
   start({.ThreadDeinit =
              [](KIV_AudioDevice*) {
-               while (!logged) std::this_thread::yield();
+               while (!stopped_by_log) std::this_thread::yield();
              },
          .CaptureFromDevice = [](KIV_AudioDevice*, void*, int) { return 0; }});
   KIV_AddEventWatch(closeRemovedDevice, nullptr);
@@ -495,19 +513,11 @@ TEST_F(AudioDevice, TheLogMayStopAudioAsAnErrorIsEchoed) {
     KIV_GetAudioDeviceStatus(2);
     return std::string_view(KIV_GetError()) == kBadId;
   }));
-  KIV_LogOutputFunction previous = nullptr;
-  void* previous_userdata = nullptr;
-  KIV_LogGetOutputFunction(&previous, &previous_userdata);
-  KIV_LogSetOutputFunction(
-      [](void*, int, KIV_LogPriority, const char*) {
-        if (!logged.exchange(true)) KIV_AudioQuit();
-      },
-      nullptr);
-  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
-  EXPECT_EQ(KIV_GetAudioDeviceName(99, 0), nullptr);
-  KIV_LogResetPriorities();
-  KIV_LogSetOutputFunction(previous, previous_userdata);
-  EXPECT_TRUE(logged);
+  {
+    const EchoedErrors echo(stopAudioOnce);
+    EXPECT_EQ(KIV_GetAudioDeviceName(99, 0), nullptr);
+  }
+  EXPECT_TRUE(stopped_by_log);
   EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
   KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
@@ -548,23 +558,14 @@ TEST_F(AudioDevice, AStopElsewhereAwaitsTheStopOnADeviceThread) {
 
 // An error that a call reports while it holds a device is echoed to a log output, which may stop audio.
 TEST_F(AudioDevice, TheLogMayStopAudioWhileACallHoldsADevice) {
-  static std::atomic<bool> logged;
-  logged = false;
+  stopped_by_log = false;
   start();
   ASSERT_EQ(open(nullptr, false, callback_.attachTo(kQuickSpec)), 2u);
-  KIV_LogOutputFunction previous = nullptr;
-  void* previous_userdata = nullptr;
-  KIV_LogGetOutputFunction(&previous, &previous_userdata);
-  KIV_LogSetOutputFunction(
-      [](void*, int, KIV_LogPriority, const char*) {
-        if (!logged.exchange(true)) KIV_AudioQuit();
-      },
-      nullptr);
-  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
-  EXPECT_EQ(KIV_QueueAudio(2, "x", 1), -1);
-  KIV_LogResetPriorities();
-  KIV_LogSetOutputFunction(previous, previous_userdata);
-  EXPECT_TRUE(logged);
+  {
+    const EchoedErrors echo(stopAudioOnce);
+    EXPECT_EQ(KIV_QueueAudio(2, "x", 1), -1);
+  }
+  EXPECT_TRUE(stopped_by_log);
   EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
   EXPECT_TRUE(audio::hasStopped());
 }
