@@ -145,8 +145,8 @@ KIV_API int KIV_AudioInit(const char* driver_name);
  * one first, and returns without waiting for that thread; that device's lock keeps nothing from running any more. Once
  * the callback or the watcher returns, the thread closes its device in the driver, stops the driver, frees what audio
  * still holds and ends, running no more callbacks or watchers. Until then KIV_AudioQuit() and KIV_AudioInit() on
- * another thread wait for that, and KIV_AudioInit() on a device's thread fails. The same holds for a stop from within an
- * audio call, by the application's log output or memory functions: the driver stops as that call returns.
+ * another thread wait for that, and KIV_AudioInit() on a device's thread fails. The same holds for a stop from within
+ * an audio call, by the application's log output or memory functions: the driver stops as that call returns.
  *
  * An event watcher that stops audio, or closes a device other than the one that its event names, waits for the
  * threads of those devices; one of them may be waiting meanwhile to report to the watchers that its own device was
@@ -184,9 +184,9 @@ KIV_API int KIV_GetDefaultAudioInfo(char** name, KIV_AudioSpec* spec, int iscapt
  * Fields of `desired` that are 0 get defaults: 22050 Hz, KIV_AUDIO_S16LSB, two channels and about 46 ms of frames.
  * Where the device differs from the request, a KIV_AUDIO_ALLOW_ bit in `allowed_changes` accepts the device's value;
  * otherwise the library converts. `obtained`, which may be NULL, receives the format that the application must use.
- * Returns an ID of 2 or more, or 0 with the error text set. Only one thread at a time may open devices. First waits for
- * the threads of devices that were closed on them to end, but for the caller's own: a driver may serve only one
- * device at a time.
+ * Returns an ID of 2 or more, or 0 with the error text set. Only one thread at a time may open devices. A driver that
+ * serves one device of a direction at a time (the "android" driver) refuses a new one until a device of that direction
+ * that was closed on its own thread has left it.
  */
 KIV_API KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture, const KIV_AudioSpec* desired,
                                               KIV_AudioSpec* obtained, int allowed_changes);

@@ -88,7 +88,8 @@ DeviceRef hold(KIV_AudioDevice* device);
 // set, when there is none.
 DeviceRef findDevice(KIV_AudioDeviceID id, bool closing = false);
 
-// A new device record, with the caller as its one user. Null without memory.
+// A new device record, with the caller as its one user. Null, with the error text set, without memory or while audio
+// is stopped or stopping.
 DeviceRef makeDeviceRecord();
 
 // Closes the device of this ID, from any thread, and frees its slot. False when no open device has it, or another
@@ -100,8 +101,9 @@ void closeDevice(KIV_AudioDevice& device);
 // The rest of a close, once the device thread has left its loop or when there is none.
 void finishClose(KIV_AudioDevice& device);
 
-// Joins the threads of devices that were closed on them, but for the caller's own, which may be left to end alone.
-void joinLeavingDevices(bool own_ends_alone);
+// Joins the threads of devices that were closed on them and have ended; with `all`, waits for those that have not,
+// and leaves the caller's own to end alone.
+void joinLeavingDevices(bool all);
 
 // For a device whose thread nobody will join, as it ends: the next wait for a stop joins it.
 void endAlone(KIV_AudioDevice& device);

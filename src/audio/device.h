@@ -37,7 +37,8 @@ struct KIV_AudioDevice {
   // A device closed on its own thread waits on the driver's list of leaving devices until its thread has ended and
   // been joined; that thread finishes the close as it leaves its loop. Only that thread reads the two flags.
   bool closed_on_own_thread = false;
-  bool ends_alone = false;  // Nobody will join the thread, which lets go of its user itself.
+  bool ends_alone = false;         // Nobody will join the thread, which lets go of its user itself.
+  std::atomic<bool> left = false;  // The thread has done all that it does with the record.
   KIV_AudioDevice* next_leaving = nullptr;
 
   kiv::DataQueuePtr buffer_queue;  // Only when the application gave no callback.

@@ -105,12 +105,17 @@ DeviceRef hold(KIV_AudioDevice* device) {
 }
 
 DeviceRef makeDeviceRecord() {
+  if (!driver.name) return notInitialized();
   auto made = make<KIV_AudioDevice>();
-  if (!made) return {};
+  if (!made) return outOfMemory();
+  bool running = false;
   {
+    // Counted, the record keeps the driver from stopping; a stop that began already is not held up.
     const ScopedLock lock(records.lock);
-    ++records.count;
+    running = driver.name != nullptr;
+    if (running) ++records.count;
   }
+  if (!running) return notInitialized();
   ++held_here;  // Its one user is the caller's.
   return DeviceRef(made.release());
 }
@@ -161,13 +166,13 @@ void finishClose(KIV_AudioDevice& device) {
   slot_user = vacate(device);
 }
 
-void joinLeavingDevices(bool own_ends_alone) {
+void joinLeavingDevices(bool all) {
   KIV_AudioDevice* own = runningDevice();
   KIV_AudioDevice* leaving = nullptr;
   {
     const ScopedLock lock(driver.list_lock);
     for (KIV_AudioDevice** link = &driver.leaving; KIV_AudioDevice* device = *link;) {
-      if (device == own && !own_ends_alone) {
+      if (!all && !device->left) {  // The caller's own has not left: it is running.
         link = &device->next_leaving;
         continue;
       }
@@ -210,12 +215,11 @@ void stopOnceDevicesAreFreed() {
 }
 
 void awaitStop() {
-  if (mustNotWait()) return;
   KIV_Thread* orphan = nullptr;
   {
     const ScopedLock lock(records.lock);
-    while (records.stopping) pthread_cond_wait(&records.changed, records.lock.native());
-    orphan = std::exchange(records.orphan, nullptr);
+    while (records.stopping && !mustNotWait()) pthread_cond_wait(&records.changed, records.lock.native());
+    if (!records.stopping) orphan = std::exchange(records.orphan, nullptr);  // Its thread has done with audio.
   }
   KIV_WaitThread(orphan, nullptr);
 }

@@ -110,8 +110,10 @@ int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, 
   return takeSlot(device, lowest_id);
 }
 
+// The record comes first: it keeps the driver from stopping meanwhile.
 DeviceRef makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained) {
-  if (!driver.name) return notInitialized();
+  DeviceRef device = makeDeviceRecord();
+  if (!device) return failed();
   if (iscapture && !driver.impl.HasCaptureSupport) return fail("No capture support");
   if (!desired) return invalidParameter("desired");
   obtained = *desired;
@@ -119,8 +121,6 @@ DeviceRef makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desire
   if (!target.name) target.name = KIV_getenv("KIV_AUDIO_DEVICE_NAME");
   if (resolve(target, iscapture) < 0) return failed();
 
-  DeviceRef device = makeDeviceRecord();
-  if (!device) return outOfMemory();
   device->spec = obtained;
   device->iscapture = iscapture;
   device->handle = target.handle;
@@ -131,7 +131,7 @@ DeviceRef makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desire
 
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
                              int allowed_changes, KIV_AudioDeviceID lowest_id) {
-  joinLeavingDevices(false);  // Their drivers may serve one device at a time.
+  joinLeavingDevices(false);
   Target target{name};
   const DeviceRef device = makeDevice(target, iscapture, desired, obtained);
   if (!device) return 0;

@@ -132,8 +132,10 @@ int runDeviceThread(void* data) {
   driver.impl.ThreadDeinit(&device);
   device.thread_id = 0;  // The system may give the ID to another thread.
   if (device.closed_on_own_thread) finishClose(device);
-  if (device.ends_alone) endAlone(device);
+  const bool alone = device.ends_alone;
+  if (alone) endAlone(device);  // Which may stop the driver, still as this device's thread.
   running_device = nullptr;
+  if (!alone) device.left = true;  // Whoever joins the thread may free the record from now on.
   return 0;
 }
 

@@ -660,6 +660,63 @@ TEST_F(AudioDevice, ALockLeftOnADeviceThatClosedOnItsThreadHoldsUpNoPause) {
   KIV_DelEventWatch(closeRemovedDevice, nullptr);
 }
 
+// Two callbacks that close their own devices and open new ones, each once the other has closed.
+TEST_F(AudioDevice, CallbacksMayReopenTheirDevicesTogether) {
+  static std::atomic<int> closed, reopened;
+  closed = reopened = 0;
+  start();
+  static std::atomic<bool> done[2];
+  done[0] = done[1] = false;
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void* userdata, uint8_t*, int) {
+    const auto id = static_cast<KIV_AudioDeviceID>(reinterpret_cast<uintptr_t>(userdata));
+    if (done[id - 2].exchange(true)) return;
+    KIV_CloseAudioDevice(id);
+    ++closed;
+    while (closed < 2) std::this_thread::yield();
+    KIV_AudioSpec queued = kQuickSpec;
+    if (KIV_OpenAudioDevice(nullptr, 0, &queued, nullptr, 0) != 0) ++reopened;
+  };
+  for (const uintptr_t id : {2, 3}) {
+    spec.userdata = reinterpret_cast<void*>(id);
+    ASSERT_EQ(open(nullptr, false, spec), id);
+  }
+  KIV_PauseAudioDevice(2, 0);
+  KIV_PauseAudioDevice(3, 0);
+  EXPECT_TRUE(waitUntil([] { return reopened == 2; }));
+}
+
+// An open that has passed the check of the driver's name as a stop on a device thread ends is refused; it never
+// reaches the stopped driver. The open waits in its first allocation for the stop.
+TEST_F(AudioDevice, AnOpenAsAStopEndsIsRefused) {
+  static std::atomic<bool> stalled, stopping;
+  static thread_local bool opening = false;
+  static KIV_malloc_func real_malloc;
+  static KIV_calloc_func real_calloc;
+  static KIV_realloc_func real_realloc;
+  static KIV_free_func real_free;
+  stalled = stopping = false;
+  start();
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) {
+    if (stalled && !stopping.exchange(true)) KIV_AudioQuit();
+  };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  KIV_PauseAudioDevice(2, 0);
+  KIV_GetMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
+  const KIV_malloc_func stalling = [](size_t size) {
+    if (opening && !stalled.exchange(true)) {
+      while (!stopping || !audio::hasStopped()) std::this_thread::yield();
+    }
+    return real_malloc(size);
+  };
+  ASSERT_EQ(KIV_SetMemoryFunctions(stalling, real_calloc, real_realloc, real_free), 0);
+  opening = true;
+  EXPECT_FAILS(open(nullptr, true), 0u, "Audio subsystem is not initialized");
+  opening = false;
+  KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free);
+}
+
 TEST_F(AudioDevice, OpenFailsCleanlyWithoutMemory) {
   KIV_EventState(KIV_AUDIODEVICEADDED, 0);
   forEachFailingAllocation([](const FailingAllocation& refusal) {
