@@ -35,12 +35,12 @@ void KIV_BlitGeneric(const KIV_BlitInfo* info) {
     return drawBlock(*info, decoding(from, combine), [&](auto draw) { forEachScaledSpan(*info, draw); });
   }
   // An index stands for its entry, alpha and all, as in the table that plain copies look up.
-  const auto lookUp = [&](const uint8_t* indexes, uint8_t* to, int count) {
+  const auto look_up = [&](const uint8_t* indexes, uint8_t* to, int count) {
     SpanBuffer colors;
     decodeColors(*from.palette, indexes, colors.bytes, count);
     combine(colors.bytes, to, count);
   };
   withIndexBits(from, [&](auto bits) {
-    drawBlock(*info, lookUp, [&](auto draw) { forEachScaledIndexSpan<bits>(*info, draw); });
+    drawBlock(*info, look_up, [&](auto draw) { forEachScaledIndexSpan<bits>(*info, draw); });
   });
 }
