@@ -148,9 +148,9 @@ KIV_API int KIV_AudioInit(const char* driver_name);
  * another thread wait for that, and KIV_AudioInit() on a device's thread fails. The same holds for a stop from within
  * an audio call, by the application's log output or memory functions: the driver stops as that call returns.
  *
- * An event watcher that stops audio, or closes a device other than the one that its event names, waits for the
- * threads of those devices; one of them may be waiting meanwhile to report to the watchers that its own device was
- * lost, and then neither returns.
+ * An event watcher that stops audio, or closes another device, waits for those devices' callbacks: a callback that
+ * pushes an event meanwhile waits for the watchers, and neither returns. A device thread that is reporting the loss
+ * of its device drops that notice instead, once its device closes.
  */
 KIV_API void KIV_AudioQuit(void);
 

@@ -161,6 +161,16 @@ int KIV_AccessEventQueue(KIV_Event* events, int numevents, KIV_EventAction actio
   }
 }
 
+bool kiv::events::postUnless(KIV_Event event, const std::atomic<bool>& abandon) {
+  while (!watcher_lock.tryLock()) {
+    if (abandon) return false;
+    KIV_Delay(1);
+  }
+  const bool posted = post(event);
+  watcher_lock.unlock();
+  return posted;
+}
+
 bool KIV_PostTypeOnlyEvent(KIV_EventType type) { return post(blankEvent(type)); }
 
 int KIV_PushEvent(KIV_Event* event) {

@@ -717,6 +717,37 @@ TEST_F(AudioDevice, AnOpenAsAStopEndsIsRefused) {
   KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free);
 }
 
+// Output and capture are lost together: device 2's watcher stops audio, which waits for device 3's thread, while that
+// thread waits to report its own loss to the watchers. It gives up, since its device is closing.
+TEST_F(AudioDevice, AWatcherMayStopAudioAsAnotherDeviceReportsItsLoss) {
+  static std::atomic<bool> second_lost, reporting, returned;
+  second_lost = reporting = returned = false;
+  start({.PlayDevice =
+             [](KIV_AudioDevice* device) {
+               if (device->id == 3 && !second_lost) return;
+               if (device->id == 3) reporting = true;
+               KIV_AudioOpenedDeviceLost(device);
+             },
+         .GetDeviceBuf =
+             [](KIV_AudioDevice* device) {
+               static uint8_t buffers[2][256];
+               return buffers[device->id - 2];
+             }});
+  const KIV_EventFilter stop = [](void*, KIV_Event* event) {
+    if (event->type != KIV_AUDIODEVICEREMOVED || event->audio_device.which != 2 || returned) return 0;
+    second_lost = true;
+    while (!reporting) std::this_thread::yield();
+    KIV_AudioQuit();
+    returned = true;
+    return 0;
+  };
+  KIV_AddEventWatch(stop, nullptr);
+  ASSERT_EQ(open(), 2u);
+  ASSERT_EQ(open(), 3u);
+  EXPECT_TRUE(waitUntil([] { return returned.load(); }));
+  KIV_DelEventWatch(stop, nullptr);
+}
+
 TEST_F(AudioDevice, OpenFailsCleanlyWithoutMemory) {
   KIV_EventState(KIV_AUDIODEVICEADDED, 0);
   forEachFailingAllocation([](const FailingAllocation& refusal) {

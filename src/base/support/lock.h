@@ -41,6 +41,11 @@ class TrackedMutex {
     mutex_.lock();
     if (levels_++ == 0) holder_.store(KIV_ThreadID(), std::memory_order_relaxed);
   }
+  [[nodiscard]] bool tryLock() {
+    if (!mutex_.tryLock()) return false;
+    if (levels_++ == 0) holder_.store(KIV_ThreadID(), std::memory_order_relaxed);
+    return true;
+  }
   void unlock() {
     if (--levels_ == 0) holder_.store(0, std::memory_order_relaxed);
     mutex_.unlock();
