@@ -70,15 +70,10 @@ void Codec::encode(const uint8_t* argb, uint8_t* to, int count) const {
   }
 }
 
-void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count) {
+void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count, bool entry_alpha) {
+  const uint32_t opaque = entry_alpha ? 0 : Argb8888::kAlphaMask;
   for (ptrdiff_t i = 0; i < count; ++i) {
-    storePixel<4>(argb + i * 4, Argb8888::pack(toRgba(paletteColor(palette, indexes[i]))) | Argb8888::kAlphaMask);
-  }
-}
-
-void decodeColors(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count) {
-  for (ptrdiff_t i = 0; i < count; ++i) {
-    storePixel<4>(argb + i * 4, Argb8888::pack(toRgba(paletteColor(palette, indexes[i]))));
+    storePixel<4>(argb + i * 4, Argb8888::pack(toRgba(paletteColor(palette, indexes[i]))) | opaque);
   }
 }
 

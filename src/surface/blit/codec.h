@@ -45,11 +45,10 @@ auto updating(const KIV_PixelFormat& format, Draw draw) {
   };
 }
 
-// Every colour comes out opaque, and an index beyond the palette black.
-void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count);
-
-// The same with each entry's own alpha, and transparent black beyond the palette, as a table of its pixels holds them.
-void decodeColors(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count);
+// Every colour comes out opaque, and an index beyond the palette black. With `entry_alpha` each keeps its entry's own
+// alpha, and beyond the palette it is transparent black, as a table of the palette's pixels holds them.
+void decodeIndexes(const KIV_Palette& palette, const uint8_t* indexes, uint8_t* argb, int count,
+                   bool entry_alpha = false);
 
 // Stores the index of the entry nearest to each colour.
 void encodeNearest(const KIV_Palette& palette, const uint8_t* argb, uint8_t* to, int count);

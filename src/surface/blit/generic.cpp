@@ -37,7 +37,7 @@ void KIV_BlitGeneric(const KIV_BlitInfo* info) {
   // An index stands for its entry, alpha and all, as in the table that plain copies look up.
   const auto look_up = [&](const uint8_t* indexes, uint8_t* to, int count) {
     SpanBuffer colors;
-    decodeColors(*from.palette, indexes, colors.bytes, count);
+    decodeIndexes(*from.palette, indexes, colors.bytes, count, true);
     combine(colors.bytes, to, count);
   };
   withIndexBits(from, [&](auto bits) {
