@@ -696,13 +696,7 @@ TEST_F(AudioDevice, AnOpenAsAStopEndsIsRefused) {
   static KIV_realloc_func real_realloc;
   static KIV_free_func real_free;
   stalled = stopping = false;
-  start();
-  KIV_AudioSpec spec = kQuickSpec;
-  spec.callback = [](void*, uint8_t*, int) {
-    if (stalled && !stopping.exchange(true)) KIV_AudioQuit();
-  };
-  ASSERT_EQ(open(nullptr, false, spec), 2u);
-  KIV_PauseAudioDevice(2, 0);
+  // The allocator changes only while no thread of the library runs.
   KIV_GetMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
   const KIV_malloc_func stalling = [](size_t size) {
     if (opening && !stalled.exchange(true)) {
@@ -711,9 +705,17 @@ TEST_F(AudioDevice, AnOpenAsAStopEndsIsRefused) {
     return real_malloc(size);
   };
   ASSERT_EQ(KIV_SetMemoryFunctions(stalling, real_calloc, real_realloc, real_free), 0);
+  start();
+  KIV_AudioSpec spec = kQuickSpec;
+  spec.callback = [](void*, uint8_t*, int) {
+    if (stalled && !stopping.exchange(true)) KIV_AudioQuit();
+  };
+  ASSERT_EQ(open(nullptr, false, spec), 2u);
+  KIV_PauseAudioDevice(2, 0);
   opening = true;
   EXPECT_FAILS(open(nullptr, true), 0u, "Audio subsystem is not initialized");
   opening = false;
+  KIV_AudioQuit();  // returns once the thread that stopped audio has ended
   KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free);
 }
 
