@@ -526,9 +526,9 @@ TEST_F(AudioDevice, TheLogMayStopAudioAsAnErrorIsEchoed) {
 // ended with all that it had: here the callback's thread-local values, whose clean-up takes a while.
 TEST_F(AudioDevice, AStopElsewhereAwaitsTheStopOnADeviceThread) {
   static std::vector<std::string> steps;
-  static std::atomic<bool> stopping;
+  static std::atomic<bool> stopping, stop_begun;
   steps.clear();
-  stopping = false;
+  stopping = stop_begun = false;
   KIV_EventState(KIV_AUDIODEVICEADDED, 0);
   KIV_TLSCleanup();
   const int allocations = KIV_GetNumAllocations();
@@ -546,10 +546,11 @@ TEST_F(AudioDevice, AStopElsewhereAwaitsTheStopOnADeviceThread) {
   spec.callback = [](void*, uint8_t*, int) {
     if (stopping.exchange(true)) return;
     KIV_AudioQuit();
+    stop_begun = true;
   };
   ASSERT_EQ(open(nullptr, false, spec), 3u);
   KIV_PauseAudioDevice(3, 0);
-  ASSERT_TRUE(waitUntil([] { return stopping.load(); }));
+  ASSERT_TRUE(waitUntil([] { return stop_begun.load(); }));
   KIV_AudioQuit();
   EXPECT_THAT(steps, ElementsAre("stop"));
   KIV_TLSCleanup();
@@ -689,18 +690,18 @@ TEST_F(AudioDevice, CallbacksMayReopenTheirDevicesTogether) {
 // An open that has passed the check of the driver's name as a stop on a device thread ends is refused; it never
 // reaches the stopped driver. The open waits in its first allocation for the stop.
 TEST_F(AudioDevice, AnOpenAsAStopEndsIsRefused) {
-  static std::atomic<bool> stalled, stopping;
+  static std::atomic<bool> stalled, stopping, stop_begun;
   static thread_local bool opening = false;
   static KIV_malloc_func real_malloc;
   static KIV_calloc_func real_calloc;
   static KIV_realloc_func real_realloc;
   static KIV_free_func real_free;
-  stalled = stopping = false;
+  stalled = stopping = stop_begun = false;
   // The allocator changes only while no thread of the library runs.
   KIV_GetMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
   const KIV_malloc_func stalling = [](size_t size) {
     if (opening && !stalled.exchange(true)) {
-      while (!stopping || !audio::hasStopped()) std::this_thread::yield();
+      while (!stop_begun || !audio::hasStopped()) std::this_thread::yield();
     }
     return real_malloc(size);
   };
@@ -708,7 +709,9 @@ TEST_F(AudioDevice, AnOpenAsAStopEndsIsRefused) {
   start();
   KIV_AudioSpec spec = kQuickSpec;
   spec.callback = [](void*, uint8_t*, int) {
-    if (stalled && !stopping.exchange(true)) KIV_AudioQuit();
+    if (!stalled || stopping.exchange(true)) return;
+    KIV_AudioQuit();  // On the device thread it begins the stop and returns.
+    stop_begun = true;
   };
   ASSERT_EQ(open(nullptr, false, spec), 2u);
   KIV_PauseAudioDevice(2, 0);
