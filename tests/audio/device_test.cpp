@@ -254,7 +254,9 @@ TEST_F(AudioDevice, CloseLetsTheDriverWakeTheThreadFirst) {
 TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
   static std::vector<std::string> steps;
   static std::binary_semaphore held(0), leave(0);
+  static std::atomic<bool> playing, watched;
   static uint8_t buffer[256];
+  playing = watched = false;
   start({.OpenDevice = [](KIV_AudioDevice* device, const char*) { return device->driver_data = buffer, 0; },
          .ThreadDeinit =
              [](KIV_AudioDevice* device) {
@@ -262,6 +264,7 @@ TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
              },
          .PlayDevice =
              [](KIV_AudioDevice* device) {
+               playing = true;
                held.acquire();
                KIV_AudioOpenedDeviceLost(device);
              },
@@ -272,8 +275,6 @@ TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
                if (device->id == 3) leave.release();
              },
          .Deinitialize = [] { steps.emplace_back("stop"); }});
-  static std::atomic<bool> watched;
-  watched = false;
   steps.clear();
   const KIV_EventFilter close_it = [](void*, KIV_Event* event) {
     if (event->type != KIV_AUDIODEVICEREMOVED) return 0;
@@ -286,6 +287,7 @@ TEST_F(AudioDevice, AWatcherOnTheDeviceThreadMayCloseItAndTheThreadFreesIt) {
   KIV_AddEventWatch(close_it, nullptr);
   ASSERT_EQ(open(), 2u);
   ASSERT_EQ(open(), 3u);
+  ASSERT_TRUE(waitUntil([] { return playing.load(); }));  // and so not under the lock, which its callback takes
   KIV_LockAudioDevice(2);
   held.release();
   ASSERT_TRUE(waitUntil([] { return watched.load(); }));
