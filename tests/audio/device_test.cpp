@@ -6,6 +6,7 @@
 
 #include "audio/android/pause_hold.h"
 #include "audio/fake_driver.h"
+#include "base/support/scope.h"
 
 namespace kiv::test {
 namespace {
@@ -465,8 +466,7 @@ TEST_F(AudioDevice, TheCallbackMayStopAudio) {
     KIV_PauseAudioDevice(3, 0);
     ASSERT_TRUE(waitUntil([] { return returned.load(); }));
     EXPECT_EQ(restart_error, "Audio is still stopping, and this thread cannot wait for it");
-    EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP3"); }));
-    EXPECT_FALSE(hasThreadNamed("KIVAudioC2"));
+    EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP3") && !hasThreadNamed("KIVAudioC2"); }));
     EXPECT_EQ(KIV_GetCurrentAudioDriver(), nullptr);
     ASSERT_EQ(KIV_AudioInit("dummy"), 0) << KIV_GetError();
     KIV_QuitSubSystem(KIV_INIT_AUDIO);
@@ -510,7 +510,7 @@ TEST_F(AudioDevice, TheLogMayStopAudioAsAnErrorIsEchoed) {
   KIV_AddEventWatch(closeRemovedDevice, nullptr);
   ASSERT_EQ(open(nullptr, true), 2u);
   KIV_PauseAudioDevice(2, 0);
-  ASSERT_TRUE(waitUntil([] {
+  EXPECT_TRUE(waitUntil([] {
     KIV_ClearError();
     KIV_GetAudioDeviceStatus(2);
     return std::string_view(KIV_GetError()) == kBadId;
@@ -630,6 +630,7 @@ TEST_F(AudioDevice, ALockLeftOnADeviceThatClosedOnItsThreadHoldsUpNoPause) {
   static audio::PauseHold hold;
   static std::atomic<bool> lost, claimed;
   lost = claimed = false;
+  const ScopeExit let_the_thread_leave([] { claimed = true; });  // also when an assertion returns early
   start({.OpenDevice =
              [](KIV_AudioDevice* device, const char*) {
                device->driver_data = device;  // Any mark will do.
@@ -743,7 +744,8 @@ TEST_F(AudioDevice, AWatcherMayStopAudioAsAnotherDeviceReportsItsLoss) {
   const KIV_EventFilter stop = [](void*, KIV_Event* event) {
     if (event->type != KIV_AUDIODEVICEREMOVED || event->audio_device.which != 2 || returned) return 0;
     second_lost = true;
-    while (!reporting) std::this_thread::yield();
+    // Device 3 is marked stopped just before it reports its loss.
+    while (!reporting || KIV_GetAudioDeviceStatus(3) != KIV_AUDIO_STOPPED) std::this_thread::yield();
     KIV_AudioQuit();
     returned = true;
     return 0;

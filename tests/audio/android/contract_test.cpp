@@ -88,7 +88,8 @@ TEST_P(Contract, ClosesAndQuitsWhilePaused) {
 
 TEST_P(Contract, PausesWhileTheRecordingIsQueuedForPlaying) {
   run([] {
-    static const KIV_AudioDeviceID output = open(false);
+    static KIV_AudioDeviceID output;
+    output = open(false);
     static std::atomic<bool> in_callback = false;
     KIV_AudioSpec spec = kSpec;
     spec.callback = [](void*, uint8_t* bytes, int length) {
