@@ -64,6 +64,7 @@ constexpr const char* kWindowEventNames[] = {
     "KIV_WINDOWEVENT_DISPLAY_CHANGED",
 };
 
+// An id beyond the list gets the log's fixed cry for it, which people search logs for.
 const char* nameIn(std::span<const char* const> names, uint8_t id) {
   return id < names.size() ? names[id] : "UNKNOWN (bug? fixme?)";
 }

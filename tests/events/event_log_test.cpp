@@ -15,6 +15,7 @@ Lines logged(KIV_Event event) {
 
 TEST_F(EventLog, DescribesEachKindOfRecord) {
   const ScopedHint everything("KIV_EVENT_LOGGING", "3");
+  // The cries for never-sent and unknown ids are the log's fixed wording, not notes of unfinished work.
   const std::pair<KIV_Event, const char*> cases[] = {
       {{.common = {KIV_FIRSTEVENT}}, "KIV_FIRSTEVENT (THIS IS PROBABLY A BUG!)"},
       {{.common = {KIV_QUIT, 9}}, "KIV_QUIT (timestamp=9)"},
