@@ -422,8 +422,11 @@ typedef union KIV_Event {
 } KIV_Event;
 
 /**
- * A filter or watcher. It may change the event, push others, and add or delete watchers. As a filter it returns 0 to
- * drop the event; a watcher's result is ignored. It runs on whichever thread pushes, often in the middle of a call that
+ * A filter or watcher. It may change the event, push others, add or delete watchers, and wait for events. As a filter
+ * it returns 0 to drop the event; a watcher's result is ignored. The library holds none of its locks while it runs, so
+ * it may also call what the headers allow on its thread, and other threads push meanwhile; the filter and the watchers
+ * therefore run on several threads at once when several threads push. It runs on whichever thread pushes, often in the
+ * middle of a call that
  * is still using a window: of the events that concern a window, only KIV_WINDOWEVENT_CLOSE may be answered there by
  * destroying it. Likewise a joystick or controller event may be answered there by opening or closing a device, but not
  * by stopping the joystick subsystem.
@@ -489,7 +492,10 @@ KIV_API int KIV_WaitEvent(KIV_Event* event);
  */
 KIV_API int KIV_WaitEventTimeout(KIV_Event* event, int timeout);
 
-/** Sets the one filter that every pushed event must pass, or none for NULL, and empties the queue. */
+/**
+ * Sets the one filter that every pushed event must pass, or none for NULL, and empties the queue. Once this returns,
+ * the filter it replaced runs on no other thread.
+ */
 KIV_API void KIV_SetEventFilter(KIV_EventFilter filter, void* userdata);
 
 /** Gives the filter and its user data through those pointers that are not NULL. Tells whether a filter is set. */
@@ -501,10 +507,20 @@ KIV_API KIV_Bool KIV_GetEventFilter(KIV_EventFilter* filter, void** userdata);
  */
 KIV_API void KIV_AddEventWatch(KIV_EventFilter callback, void* userdata);
 
-/** Removes the first watcher added with both these values. Once this returns, it is not called again. */
+/**
+ * Removes the first watcher added with both these values. Once this returns, it is not called again and runs on no
+ * other thread, so its user data may be freed; it may be running on the calling thread, if it removes itself. A
+ * watcher that this waits for must not wait for the caller: two watchers that remove each other from two threads at
+ * once are the one case that the library sees, and there the second removal returns without waiting.
+ */
 KIV_API void KIV_DelEventWatch(KIV_EventFilter callback, void* userdata);
 
-/** Shows `callback` every queued event, oldest first, and removes those for which it returns 0. */
+/**
+ * Shows `callback` every queued event, oldest first, and removes those for which it returns 0; a kept event takes the
+ * changes that the callback made. The queue's lock is not held while the callback runs, so it may call anything that
+ * a watcher may, and others may push, take and flush meanwhile: it is shown only the events that are still queued when
+ * their turn comes, and not those pushed since the call began.
+ */
 KIV_API void KIV_FilterEvents(KIV_EventFilter callback, void* userdata);
 
 /**

@@ -37,8 +37,8 @@ bool Android_LockActivityMutexOnceRunning() {
   kiv::android::ActivityMutex& mutex = Android_ActivityMutex;
   mutex.lock();
   while (!mutex.hasRunningLevel() && postsOf(Android_PauseSem) > postsOf(Android_ResumeSem)) {
-    // Java's main thread may hold the outer level, and it needs the watchers' lock for its notices before the resume.
-    if (mutex.levels() > 1 || kiv::events::watcher_lock.isHeldByCaller()) {
+    // Java's main thread may hold the outer level, and it runs the watchers of its own notices before the resume.
+    if (mutex.levels() > 1 || kiv::events::isCallerWatching()) {
       mutex.unlock();
       kiv::fail(
           "Can't create a window, GL context or renderer while the activity is paused, in an event watcher or under "

@@ -123,14 +123,12 @@ int KIV_AudioDeviceArrived(bool iscapture, const char* name, const KIV_AudioSpec
   return index;
 }
 
-// A watcher that closes the device or stops audio, with the watchers' lock held, may be waiting for this thread: then
-// the notice is dropped, for the device is closing.
 void KIV_AudioOpenedDeviceLost(KIV_AudioDevice* device) {
   if (!disable(*device)) return;
   KIV_Event event = kiv::events::blankEvent(KIV_AUDIODEVICEREMOVED);
   event.audio_device.which = device->id;
   event.audio_device.iscapture = device->iscapture;
-  kiv::events::postUnless(event, device->shutdown);
+  kiv::events::post(event);
 }
 
 void KIV_AudioDeviceGone(bool iscapture, KIV_AudioHandle handle) {

@@ -13,13 +13,11 @@ static_assert(offsetof(KIV_JoyAxisEvent, value) == 14);
 
 namespace kiv::events {
 
-bool EventList::reserve() {
-  if (!spare_) spare_ = static_cast<Entry*>(KIV_calloc(1, sizeof(Entry)));
-  return spare_ != nullptr;
-}
+EventList::Entry* EventList::newSpare() { return static_cast<Entry*>(KIV_calloc(1, sizeof(Entry))); }
 
-bool EventList::append(const KIV_Event& event) {
-  if (!reserve()) return false;
+void EventList::giveSpare(Entry* entry) { entry->next = std::exchange(spare_, entry); }
+
+void EventList::append(const KIV_Event& event) {
   Entry* entry = std::exchange(spare_, spare_->next);
 
   entry->event = event;
@@ -36,7 +34,6 @@ bool EventList::append(const KIV_Event& event) {
   (tail_ ? tail_->next : head_) = entry;
   tail_ = entry;
   peak_size_ = std::max(peak_size_, ++size_);
-  return true;
 }
 
 void EventList::remove(Entry* entry) {
@@ -48,10 +45,14 @@ void EventList::remove(Entry* entry) {
   entry->next = std::exchange(spare_, entry);
 }
 
-void EventList::release() {
+EventList::Entry* EventList::detach() {
   while (head_) remove(head_);
-  while (spare_) KIV_free(std::exchange(spare_, spare_->next));
   peak_size_ = 0;
+  return std::exchange(spare_, nullptr);
+}
+
+void EventList::free(Entry* entries) {
+  while (entries) KIV_free(std::exchange(entries, entries->next));
 }
 
 EventList::Entry* EventList::firstFrom(uint64_t serial) const {

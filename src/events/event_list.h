@@ -28,32 +28,43 @@ class EventList {
   // The one thing that may be asked without the queue's lock.
   int sentinels() const { return sentinels_; }
 
-  // Makes sure that there is an entry for the next append. Both fail only for want of memory.
-  bool reserve();
-  bool append(const KIV_Event& event);
+  // An entry for the next append, which append() takes from those given here. The allocation is the caller's, so
+  // that it can hold no lock over the allocator.
+  bool hasSpare() const { return spare_ != nullptr; }
+  static Entry* newSpare();
+  void giveSpare(Entry* entry);
+  // Needs a spare.
+  void append(const KIV_Event& event);
 
   void remove(Entry* entry);
 
-  // Asks `doomed` about each event that is in the list now. It may itself add and remove events.
+  // Asks `doomed` about each event that is in the list now, showing it a copy to change as it likes; a kept event
+  // takes the copy's value. It may let go of the queue's lock, so that others add and remove events meanwhile.
   template <class Predicate>
   void removeIf(Predicate doomed) {
     const uint64_t end = next_serial_;
     for (Entry* entry = head_; entry && entry->serial < end;) {
       const uint64_t serial = entry->serial;
       const uint64_t removals = removals_;
-      const bool unwanted = doomed(entry->event);
+      KIV_Event event = entry->event;
+      const bool unwanted = doomed(event);
       if (removals != removals_) {
         entry = firstFrom(serial);
         if (!entry || entry->serial != serial) continue;
       }
       Entry* next = entry->next;
-      if (unwanted) remove(entry);
+      if (unwanted) {
+        remove(entry);
+      } else {
+        entry->event = event;
+      }
       entry = next;
     }
   }
 
-  // Drops all events and gives the memory back.
-  void release();
+  // Empties the list, and hands over all its memory to be freed, by free(), where the allocator may be called.
+  [[nodiscard]] Entry* detach();
+  static void free(Entry* entries);
 
  private:
   Entry* firstFrom(uint64_t serial) const;

@@ -271,11 +271,14 @@ void setLogLevel(const char* hint) {
   current_level = static_cast<Level>(std::clamp(level, 0L, static_cast<long>(Level::kEverything)));
 }
 
-void logEvent(const KIV_Event& event) {
+bool isLogged(const KIV_Event& event) {
   const Level level = current_level;
-  if (level == Level::kOff) return;
+  return level != Level::kOff && level >= infoOf(event.type).level;
+}
+
+void logEvent(const KIV_Event& event) {
+  if (!isLogged(event)) return;
   const TypeInfo info = infoOf(event.type);
-  if (level < info.level) return;
 
   Detail detail;
   info.describe(detail, event);

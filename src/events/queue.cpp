@@ -44,7 +44,6 @@ class MessageHolders {
     return &(*holders_[in_use_++] = message);
   }
   void recycle() { in_use_ = 0; }
-  void release() { *this = {}; }
 
  private:
   Vector<Owned<KIV_SysWMMessage>> holders_;
@@ -52,7 +51,7 @@ class MessageHolders {
 };
 
 struct Queue {
-  RecursiveMutex lock;
+  Mutex lock;  // Held over no application code: neither the allocator's calls of the push, nor the log output.
   bool active = false;
   EventList list;
   MessageHolders messages;
@@ -60,23 +59,47 @@ struct Queue {
 
 constinit Queue& queue = immortal<Queue>();
 
-bool addOne(const KIV_Event& event) {
-  if (queue.list.size() >= kMaxEvents) {
-    fail("Event queue is full (%d events)", queue.list.size());
-    return false;
+// Makes sure of a spare entry for the next append. The lock, held on entry and on return, is let go for the allocator.
+// False when there is no memory, or when the queue stopped meanwhile.
+bool reserve() {
+  if (queue.list.hasSpare()) return true;
+  EventList::Entry* spare = nullptr;
+  {
+    const ScopedUnlock unlocked(queue.lock);
+    spare = EventList::newSpare();
   }
-  if (!queue.list.reserve()) return false;
-  logEvent(event);
-  return queue.list.append(event);
+  if (!spare) return false;
+  if (queue.active) {
+    queue.list.giveSpare(spare);
+    return true;
+  }
+  const ScopedUnlock unlocked(queue.lock);
+  EventList::free(spare);
+  return false;
 }
 
 int add(std::span<const KIV_Event> events) {
   int added = 0;
+  bool full = false;
   {
     const ScopedLock lock(queue.lock);
     if (!queue.active) return -1;
-    for (const KIV_Event& event : events) added += addOne(event);
+    for (const KIV_Event& event : events) {
+      if (!queue.active) break;  // A log output or the allocator stopped the queue.
+      if (queue.list.size() >= kMaxEvents) {
+        full = true;
+        continue;
+      }
+      if (!reserve()) continue;
+      queue.list.append(event);
+      ++added;
+      if (isLogged(event)) {
+        const ScopedUnlock unlocked(queue.lock);
+        logEvent(event);
+      }
+    }
   }
+  if (full) fail("Event queue is full (%d events)", kMaxEvents);
   if (added > 0) wakeWaiter();
   return added;
 }
@@ -110,13 +133,19 @@ bool wantsStatistics() {
   return hint.get() && std::strtol(hint.get(), nullptr, 10) != 0;
 }
 
-// Returns the most events that were ever queued at once.
+// Returns the most events that were ever queued at once. The memory is freed with no lock held.
 int deactivate() {
-  const ScopedLock lock(queue.lock);
-  const int peak = queue.list.peakSize();
-  queue.active = false;
-  queue.list.release();
-  queue.messages.release();
+  EventList::Entry* entries = nullptr;
+  MessageHolders messages;
+  int peak = 0;
+  {
+    const ScopedLock lock(queue.lock);
+    peak = queue.list.peakSize();
+    queue.active = false;
+    entries = queue.list.detach();
+    messages = std::move(queue.messages);
+  }
+  EventList::free(entries);
   return peak;
 }
 
@@ -126,7 +155,10 @@ bool isSentinelQueued() { return queue.list.sentinels() > 0; }
 
 void retainEvents(KIV_EventFilter keep, void* userdata) {
   const ScopedLock lock(queue.lock);
-  queue.list.removeIf([&](KIV_Event& event) { return !keep(userdata, &event); });
+  queue.list.removeIf([&](KIV_Event& event) {
+    const ScopedUnlock unlocked(queue.lock);
+    return keep(userdata, &event) == 0;
+  });
 }
 
 bool post(KIV_Event event) { return isEnabled(event.type) && KIV_PushEvent(&event) > 0; }
@@ -159,16 +191,6 @@ int KIV_AccessEventQueue(KIV_Event* events, int numevents, KIV_EventAction actio
       return read(events, numevents, action == KIV_EVENTACTION_GET, {minType, maxType}, include_sentinel);
     default: return kiv::invalidParameter("action");
   }
-}
-
-bool kiv::events::postUnless(KIV_Event event, const std::atomic<bool>& abandon) {
-  while (!watcher_lock.tryLock()) {
-    if (abandon) return false;
-    KIV_Delay(1);
-  }
-  const bool posted = post(event);
-  watcher_lock.unlock();
-  return posted;
 }
 
 bool KIV_PostTypeOnlyEvent(KIV_EventType type) { return post(blankEvent(type)); }
@@ -205,6 +227,5 @@ void KIV_FilterEvents(KIV_EventFilter callback, void* userdata) {
     kiv::invalidParameter("callback");
     return;
   }
-  const kiv::ScopedLock lock(watcher_lock);  // The callback may push.
   retainEvents(callback, userdata);
 }

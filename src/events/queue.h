@@ -1,7 +1,6 @@
 // What the rest of the library calls of the event queue, beside its public functions.
 #pragma once
 
-#include <atomic>
 #include <cstring>
 
 #include "KIV_events.h"
@@ -31,10 +30,6 @@ inline KIV_Event blankEvent(KIV_EventType type) {
 
 // Pushes the event if its type is enabled. True when it was queued.
 bool post(KIV_Event event);
-
-// The same, but only as long as `abandon` stays clear while the watchers are busy on another thread, which may be
-// waiting for the caller to give up.
-bool postUnless(KIV_Event event, const std::atomic<bool>& abandon);
 
 // The same for one of the event's member records; the rest of the event is zero.
 template <class Record>

@@ -226,9 +226,9 @@ TEST_F(Queue, FilteringSurvivesACallbackThatPushesAndFlushes) {
 TEST_F(Queue, EightPushersLoseAndReorderNothing) {
   constexpr int kThreads = 8;
   constexpr int kEach = 4000;
-  int watched = 0;  // Watchers run one at a time.
+  std::atomic<int> watched = 0;  // Each pusher runs the watcher itself, beside the others.
   const KIV_EventFilter tally = [](void* total, KIV_Event* event) {
-    return *static_cast<int*>(total) += event->type >= KIV_USEREVENT;
+    return *static_cast<std::atomic<int>*>(total) += event->type >= KIV_USEREVENT;
   };
   KIV_AddEventWatch(tally, &watched);
 
