@@ -268,5 +268,75 @@ TEST_F(Queue, PushesMayRaceWithStopsAndStarts) {
   }
 }
 
+TEST_F(Queue, ARemovedWatcherRunsNowhereOnceTheRemovalReturns) {
+  struct Data {
+    std::atomic<bool> inside = false;
+    std::atomic<bool> freed = false;
+  };
+  auto* data = new Data;
+  const KIV_EventFilter slow = [](void* userdata, KIV_Event*) {
+    auto* self = static_cast<Data*>(userdata);
+    self->inside = true;
+    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(self->freed.load());
+    return 1;
+  };
+  KIV_AddEventWatch(slow, data);
+  std::atomic<bool> stop = false;
+  std::thread pusher([&] {
+    while (!stop) pushUser(0);
+  });
+  ASSERT_TRUE(waitUntil([&] { return data->inside.load(); }));
+  KIV_DelEventWatch(slow, data);
+  data->freed = true;
+  delete data;  // What the address sanitizer watches.
+  stop = true;
+  pusher.join();
+}
+
+// Each waits for the other's call to end, which it never would: the second removal gives up the wait.
+TEST_F(Queue, TwoWatchersMayRemoveEachOtherFromTwoThreads) {
+  static std::atomic<int> arrived = 0;
+  static const KIV_EventFilter watchers[2] = {
+      [](void*, KIV_Event* event) {
+        if (event->type != KIV_USEREVENT) return 1;
+        ++arrived;
+        while (arrived < 2) std::this_thread::yield();
+        KIV_DelEventWatch(watchers[1], nullptr);
+        return 1;
+      },
+      [](void*, KIV_Event* event) {
+        if (event->type != KIV_USEREVENT + 1) return 1;
+        ++arrived;
+        while (arrived < 2) std::this_thread::yield();
+        KIV_DelEventWatch(watchers[0], nullptr);
+        return 1;
+      },
+  };
+  KIV_AddEventWatch(watchers[0], nullptr);
+  KIV_AddEventWatch(watchers[1], nullptr);
+  std::thread first([] { pushUser(0, KIV_USEREVENT); });
+  std::thread second([] { pushUser(0, KIV_USEREVENT + 1); });
+  first.join();
+  second.join();
+  EXPECT_EQ(pushUser(0, KIV_USEREVENT), 1);
+  EXPECT_EQ(arrived, 2);
+}
+
+TEST(QueueStop, ALogOutputMayStopEventsDuringALoggedPush) {
+  const LeakCheck leaks;
+  ASSERT_EQ(KIV_Init(KIV_INIT_EVENTS), 0);
+  const ScopedHint logging("KIV_EVENT_LOGGING", "1");
+  KIV_LogOutputFunction previous = nullptr;
+  void* previous_userdata = nullptr;
+  KIV_LogGetOutputFunction(&previous, &previous_userdata);
+  KIV_LogSetOutputFunction([](void*, int, KIV_LogPriority, const char*) { KIV_Quit(); }, nullptr);
+  EXPECT_EQ(pushUser(7), 1);  // Queued, and then stopped with the queue.
+  KIV_LogSetOutputFunction(previous, previous_userdata);
+
+  ASSERT_EQ(KIV_Init(KIV_INIT_EVENTS), 0);
+  EXPECT_EQ(count(), 0);
+  KIV_Quit();
+}
+
 }  // namespace
 }  // namespace kiv::test
