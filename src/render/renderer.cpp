@@ -98,7 +98,7 @@ KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) 
   renderer->line_method = hintedLineMethod();
   renderer->hidden = KIV_GetWindowFlags(window) & (KIV_WINDOW_HIDDEN | KIV_WINDOW_MINIMIZED);
   setUpVSync(*renderer, flags & KIV_RENDERER_PRESENTVSYNC);
-  measureDpiScale(*renderer);
+  refitWindowView(*renderer);
 
   // A software renderer takes this place from the inner renderer that shows its surface.
   if (!outer) KIV_SetWindowData(window, kWindowDataKey, renderer);

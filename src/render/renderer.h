@@ -52,6 +52,8 @@ struct KIV_Renderer {
   kiv::render::View view;
   kiv::render::View saved_window_view;  // While a texture is the target.
   KIV_FPoint dpi_scale = {1, 1};        // Window units for each output pixel.
+  KIV_Point window_output = {};         // The window's size in pixels when its view was fitted last.
+  KIV_FPoint relative_remainder{};      // Of relative motion, which several threads may push at once.
 
   // Changes of the output that the watch met where it could not act. The two events are under `target_mutex`.
   std::atomic<KIV_ThreadIDValue> drawing_thread = 0;
@@ -60,7 +62,6 @@ struct KIV_Renderer {
   std::optional<KIV_WindowEvent> deferred_display_change;
 
   bool relative_scaling = false;
-  KIV_FPoint relative_remainder{};  // Only the watch uses it, and watches run one at a time.
 };
 
 // Follows the window, and converts pointer events to logical coordinates. Runs on whichever thread pushes an event.
