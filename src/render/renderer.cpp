@@ -16,6 +16,7 @@ using namespace kiv::render;
 namespace {
 
 constexpr const char* kWindowDataKey = "_KIV_WindowRenderData";
+constexpr const char* kWorkDataKey = "_KIV_WindowRendererWork";
 
 struct Choice {
   KIV_Renderer* renderer;
@@ -79,13 +80,19 @@ void* askDriverAfterFlush(KIV_Renderer* renderer, void* (*KIV_RenderOps::*slot)(
 
 }  // namespace
 
+// The window surface of a software renderer may be shown by a renderer of its own, which the window's data does not
+// hold: the software renderer stays the window's renderer.
 KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) {
   if (!Android_LockActivityMutexOnceRunning()) return nullptr;
   const kiv::ScopeExit unlock(Android_UnlockActivityMutex);
   if (!window) return kiv::invalidParameter("window");
   if (KIV_HasWindowSurface(window)) return kiv::fail("Surface already associated with window");
-  const KIV_Renderer* outer = KIV_GetRenderer(window);
-  if (outer && !outer->admits_inner_renderer) return kiv::fail("Renderer already associated with window");
+  const WindowRendererWork* under_way = WindowRendererWork::on(window);
+  const bool shows_surface = under_way && under_way->kind() == WindowRendererWork::kSurfaceFetch;
+  if (under_way && !shows_surface) return kiv::fail("A renderer is already being made for this window");
+  if (!shows_surface && KIV_GetRenderer(window)) return kiv::fail("Renderer already associated with window");
+  const WindowRendererWork creation(window, WindowRendererWork::kCreation);
+  if (!creation.marked()) return nullptr;
 
   flags = withVSyncHint(flags);
   const auto [renderer, batching] = createWithDriver(window, index, flags);
@@ -100,9 +107,8 @@ KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) 
   setUpVSync(*renderer, flags & KIV_RENDERER_PRESENTVSYNC);
   refitWindowView(*renderer);
 
-  // A software renderer takes this place from the inner renderer that shows its surface.
-  if (!outer) KIV_SetWindowData(window, kWindowDataKey, renderer);
-  if (!outer && KIV_GetRenderer(window) != renderer) {
+  if (!shows_surface) KIV_SetWindowData(window, kWindowDataKey, renderer);
+  if (!shows_surface && KIV_GetRenderer(window) != renderer) {
     KIV_DestroyRenderer(renderer);
     return kiv::outOfMemory();
   }
@@ -143,6 +149,21 @@ void KIV_DestroyRenderer(KIV_Renderer* renderer) {
   }
   renderer->tag = nullptr;
   renderer->ops.DestroyRenderer(renderer);
+}
+
+kiv::render::WindowRendererWork::WindowRendererWork(KIV_Window* window, Kind kind)
+    : window_(window), kind_(kind), outer_(static_cast<WindowRendererWork*>(KIV_GetWindowData(window, kWorkDataKey))) {
+  KIV_SetWindowData(window, kWorkDataKey, this);
+  marked_ = on(window) == this;
+  if (!marked_ && KIV_GetWindowID(window) != 0) outOfMemory();  // An invalid window keeps its own error text.
+}
+
+kiv::render::WindowRendererWork::~WindowRendererWork() {
+  if (marked_) KIV_SetWindowData(window_, kWorkDataKey, outer_);
+}
+
+const WindowRendererWork* kiv::render::WindowRendererWork::on(KIV_Window* window) {
+  return static_cast<const WindowRendererWork*>(KIV_GetWindowData(window, kWorkDataKey));
 }
 
 void kiv::render::forgetWindow(KIV_Window* window) {

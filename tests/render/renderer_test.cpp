@@ -33,6 +33,36 @@ TEST(Renderer, AWindowHasOneRendererOrASurface) {
   EXPECT_NE(canvas.renderer, nullptr);
 }
 
+// On the dummy driver the GL drivers fail and give the window back its old flags, which takes a fullscreen window off
+// its display and back: the resizes that this posts find the window without a renderer.
+TEST(Renderer, AWatcherOfTheResizesOfItsCreationCannotMakeASecond) {
+  WindowCanvas canvas(4, 4);
+  KIV_DestroyRenderer(canvas);
+  KIV_SetWindowFullscreen(canvas.window, KIV_WINDOW_FULLSCREEN);
+  struct Watch {
+    KIV_Window* window;
+    int depth = 0;
+    std::vector<std::string> refusals;
+  } watch{canvas.window};
+  const auto create = [](void* data, KIV_Event* event) {
+    auto& watched = *static_cast<Watch*>(data);
+    if (event->type != KIV_WINDOWEVENT || event->window.event != KIV_WINDOWEVENT_SIZE_CHANGED) return 0;
+    if (KIV_GetRenderer(watched.window) || watched.depth > 2) return 0;  // Bounded, or the old stack overflowed.
+    ++watched.depth;
+    KIV_Renderer* made = KIV_CreateRenderer(watched.window, -1, 0);
+    --watched.depth;
+    watched.refusals.emplace_back(made ? "made one" : KIV_GetError());
+    return 0;
+  };
+  KIV_AddEventWatch(create, &watch);
+  canvas.renderer = KIV_CreateRenderer(canvas.window, -1, 0);
+  KIV_DelEventWatch(create, &watch);
+  ASSERT_NE(canvas.renderer, nullptr);
+  EXPECT_EQ(KIV_GetRenderer(canvas.window), canvas.renderer);
+  EXPECT_THAT(watch.refusals, testing::Not(testing::IsEmpty()));
+  EXPECT_THAT(watch.refusals, testing::Each(std::string("A renderer is already being made for this window")));
+}
+
 TEST(Renderer, HintsShapeIt) {
   const struct {
     int index;
