@@ -24,6 +24,9 @@ struct Choice {
   bool batching;
 };
 
+// A driver may remake the window, and a watcher of the events that this posts may destroy it or stop video.
+bool isGone(KIV_Window* window) { return KIV_GetWindowID(window) == 0; }
+
 Choice createWithDriver(KIV_Window* window, int index, uint32_t flags) {
   const int last = KIV_GetNumRenderDrivers() - 1;
   if (index > last) return {kiv::fail("index must be -1 or in the range of 0 - %d", last), false};
@@ -31,12 +34,21 @@ Choice createWithDriver(KIV_Window* window, int index, uint32_t flags) {
 
   if (const int named = findDriver(KIV_GetHint("KIV_RENDER_DRIVER")); named >= 0) {
     if (KIV_Renderer* renderer = kDrivers[named]->CreateRenderer(window, flags)) return {renderer, false};
+    if (isGone(window)) return {nullptr, false};
   }
   for (const KIV_RenderDriver* driver : kDrivers) {
     if ((driver->info.flags & flags) != flags) continue;
     if (KIV_Renderer* renderer = driver->CreateRenderer(window, flags)) return {renderer, true};
+    if (isGone(window)) return {nullptr, false};
   }
   return {kiv::fail("Couldn't find matching render driver"), false};
+}
+
+KIV_Renderer* forsake(KIV_Renderer* renderer) {
+  const kiv::KeepError reason;
+  renderer->window = nullptr;
+  renderer->ops.DestroyRenderer(renderer);
+  return nullptr;
 }
 
 uint32_t withVSyncHint(uint32_t flags) {
@@ -97,6 +109,7 @@ KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) 
   flags = withVSyncHint(flags);
   const auto [renderer, batching] = createWithDriver(window, index, flags);
   if (!renderer) return nullptr;
+  if (isGone(window)) return forsake(renderer);
   renderer->tag = kRendererTag;
   renderer->window = window;
   renderer->window_id = KIV_GetWindowID(window);
@@ -137,6 +150,10 @@ KIV_Renderer* KIV_CreateSoftwareRenderer(KIV_Surface* surface) {
 
 void KIV_DestroyRenderer(KIV_Renderer* renderer) {
   if (!validate(renderer)) return;
+  if (renderer->queue.running) {
+    kiv::fail("A renderer cannot be destroyed while it draws");
+    return;
+  }
   if (renderer->window) KIV_DelEventWatch(KIV_RenderWindowEventWatch, renderer);
   renderer->queue.recycle();
   if (renderer->target) {

@@ -52,7 +52,7 @@ void KIV_OnWindowResized(KIV_Window* window) {
   if (window->is_destroying) return;
   callDriver(KIV_CurrentVideoDevice(), &KIV_VideoDevice::OnWindowResized, window);
   KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SIZE_CHANGED, window->w, window->h);
-  KIV_OnWindowMoved(window);
+  if (isLiveWindow(window)) KIV_OnWindowMoved(window);
 }
 
 void KIV_OnWindowEnter(KIV_Window* window) {

@@ -134,6 +134,34 @@ TEST(Renderer, DestructionDropsWhatIsQueued) {
   };
 }
 
+// Drawing into a window may post events: fetching the window's surface can remake the window for a renderer of its own.
+TEST(Renderer, AWatcherOfWhatItsDrawingPostsCannotDestroyItOrItsTextures) {
+  Canvas canvas(1, 1);
+  const Started events(KIV_INIT_EVENTS);
+  canvas.renderer->batching = true;
+  static KIV_Texture* texture = canvas.texture(1, {7});
+  KIV_RenderCopy(canvas, texture, nullptr, nullptr);
+  canvas.renderer->ops.RunCommandQueue = [](auto...) {
+    KIV_Event event{.type = KIV_USEREVENT};
+    KIV_PushEvent(&event);
+    return 0;
+  };
+  static std::vector<std::string> refusals;
+  const auto destroy = [](void* renderer, KIV_Event*) {
+    KIV_DestroyTexture(texture);
+    refusals.emplace_back(KIV_GetError());
+    KIV_DestroyRenderer(static_cast<KIV_Renderer*>(renderer));
+    refusals.emplace_back(KIV_GetError());
+    return 0;
+  };
+  KIV_AddEventWatch(destroy, canvas.renderer);
+  EXPECT_EQ(KIV_RenderFlush(canvas), 0);
+  KIV_DelEventWatch(destroy, canvas.renderer);
+  EXPECT_EQ(refusals, (std::vector<std::string>{"A texture cannot be destroyed while its renderer draws",
+                                                "A renderer cannot be destroyed while it draws"}));
+  EXPECT_EQ(KIV_QueryTexture(texture, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
 TEST(Renderer, CreationWithoutMemoryLeavesTheWindowFree) {
   WindowCanvas canvas(4, 4);
   KIV_DestroyRenderer(canvas);
