@@ -92,5 +92,22 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowAnswers, testing::ValuesIn(allCases()),
                            return std::string(info.param.posting->name) + info.param.answer->name;
                          });
 
+using VideoStop = VideoTest;
+
+TEST_F(VideoStop, CannotBeUndoneByTheWatchersOfItsLastEvents) {
+  makeWindow();
+  static std::vector<std::string> starts;
+  const auto restart = [](void*, KIV_Event* event) {
+    if (event->type != KIV_WINDOWEVENT || event->window.event != KIV_WINDOWEVENT_HIDDEN) return 0;
+    starts.emplace_back(KIV_VideoInit(nullptr) < 0 ? KIV_GetError() : "started");
+    return 0;
+  };
+  KIV_AddEventWatch(restart, nullptr);
+  KIV_VideoQuit();
+  KIV_DelEventWatch(restart, nullptr);
+  EXPECT_EQ(starts, std::vector<std::string>{"Video cannot start while it stops"});
+  EXPECT_EQ(KIV_CurrentVideoDevice(), nullptr);
+}
+
 }  // namespace
 }  // namespace kiv::test
