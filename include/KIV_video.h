@@ -57,7 +57,10 @@ KIV_API void KIV_OnApplicationWillTerminate(void);
 /** Posts `KIV_APP_LOWMEMORY`. */
 KIV_API void KIV_OnApplicationDidReceiveMemoryWarning(void);
 
-/** Reports every window as unfocused and minimised, then posts `KIV_APP_WILLENTERBACKGROUND`. */
+/**
+ * Reports every window as unfocused and minimised, then posts `KIV_APP_WILLENTERBACKGROUND`. A watcher of those window
+ * events may destroy windows or stop video; the windows left are still reported.
+ */
 KIV_API void KIV_OnApplicationWillResignActive(void);
 
 /** Posts `KIV_APP_DIDENTERBACKGROUND`. */
@@ -66,7 +69,10 @@ KIV_API void KIV_OnApplicationDidEnterBackground(void);
 /** Posts `KIV_APP_WILLENTERFOREGROUND`. */
 KIV_API void KIV_OnApplicationWillEnterForeground(void);
 
-/** Posts `KIV_APP_DIDENTERFOREGROUND`, then reports every window as focused and restored. */
+/**
+ * Posts `KIV_APP_DIDENTERFOREGROUND`, then reports every window as focused and restored. A watcher of those window
+ * events may destroy windows or stop video; the windows left are still reported.
+ */
 KIV_API void KIV_OnApplicationDidBecomeActive(void);
 
 KIV_END_DECLS

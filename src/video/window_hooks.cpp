@@ -65,6 +65,7 @@ void KIV_OnWindowFocusGained(KIV_Window* window) {
   applyGamma(window, &WindowGamma::current);
   if (const KIV_MouseRecord* mouse = KIV_GetMouseRecord(); mouse->relative_mode) {
     KIV_SetMouseFocusWindow(window);
+    if (!isLiveWindow(window)) return;  // A watcher of its mouse focus may have destroyed it.
     if (mouse->relative_mode_warp) KIV_WarpMouseCore(window, window->w / 2, window->h / 2, true);
   }
   KIV_UpdateWindowGrabState(window);

@@ -1,5 +1,5 @@
-// A watcher on the application's thread that answers a window's showing or hiding by destroying the window, or by
-// stopping video, while the call that posted the event still has work to do on it.
+// A watcher on the application's thread that answers a window's showing or hiding, or the steps of the application's
+// life, by destroying the window or by stopping video, while the call that posted the event still has work to do.
 #include "KIV_render.h"
 #include "fixture.h"
 
@@ -49,6 +49,14 @@ const Posting kPostings[] = {
        return window;
      }},
     {"StoppingVideo", KIV_WINDOWEVENT_HIDDEN, 0, [](KIV_Window* window) { return KIV_VideoQuit(), window; }},
+    {"ResigningActive", KIV_WINDOWEVENT_MINIMIZED, 0,
+     [](KIV_Window* window) { return KIV_OnApplicationWillResignActive(), window; }},
+    {"BecomingActive", KIV_WINDOWEVENT_RESTORED, 0,
+     [](KIV_Window* window) {
+       KIV_OnApplicationWillResignActive();
+       KIV_OnApplicationDidBecomeActive();
+       return window;
+     }},
 };
 
 struct Case {
