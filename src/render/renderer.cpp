@@ -44,6 +44,7 @@ Choice createWithDriver(KIV_Window* window, int index, uint32_t flags) {
   return {kiv::fail("Couldn't find matching render driver"), false};
 }
 
+// A renderer whose window a watcher of the creation's events has destroyed: the driver must not reach for it.
 KIV_Renderer* forsake(KIV_Renderer* renderer) {
   const kiv::KeepError reason;
   renderer->window = nullptr;
