@@ -6,6 +6,11 @@
  * returns an `int` gives 0 on success and -1, with the error text set, on failure; an invalid renderer or texture is
  * such a failure. Drawing coordinates are logical: they are multiplied by the scale and count from the viewport's
  * corner. While the window is hidden or minimized, drawing calls other than KIV_RenderClear() succeed and do nothing.
+ *
+ * A window's renderer follows the window through an event watch of its own, which runs on whichever thread pushes an
+ * event (see KIV_EventFilter). It converts touches and pointer events there with the view that the renderer's last
+ * call left; a change of the window's size reaches the view at once on the renderer's thread, and otherwise at the
+ * renderer's next call.
  */
 #ifndef KIV_RENDER_H
 #define KIV_RENDER_H
@@ -106,6 +111,10 @@ KIV_API int KIV_GetRenderDriverInfo(int index, KIV_RendererInfo* info);
  * `index` selects a driver; -1 takes the one that the hint "KIV_RENDER_DRIVER" names, else the first that has all of
  * `flags`. Drawing is batched unless the driver was selected or named; the hint "KIV_RENDER_BATCHING" overrides that.
  * Returns NULL on failure. Release it with KIV_DestroyRenderer(), also when the window was destroyed first.
+ *
+ * A driver may remake the window, which posts its hiding and showing; a watcher of those events cannot make another
+ * renderer for the window, which fails with "A renderer is already being made for this window". If it destroys the
+ * window or stops video, the creation returns NULL.
  */
 KIV_API KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags);
 
@@ -116,7 +125,11 @@ KIV_API int KIV_CreateWindowAndRenderer(int width, int height, uint32_t window_f
 /** Creates an unbatched renderer that draws into `surface`, which must outlive it. Returns NULL on failure. */
 KIV_API KIV_Renderer* KIV_CreateSoftwareRenderer(KIV_Surface* surface);
 
-/** Destroys the renderer and all its textures. What is still queued is not drawn. */
+/**
+ * Destroys the renderer and all its textures. What is still queued is not drawn. Drawing into a window can post
+ * events; a watcher of those cannot destroy the renderer meanwhile, which sets the error text "A renderer cannot be
+ * destroyed while it draws".
+ */
 KIV_API void KIV_DestroyRenderer(KIV_Renderer* renderer);
 
 /**
@@ -334,7 +347,11 @@ KIV_API KIV_Texture* KIV_CreateTexture(KIV_Renderer* renderer, uint32_t format, 
  */
 KIV_API KIV_Texture* KIV_CreateTextureFromSurface(KIV_Renderer* renderer, KIV_Surface* surface);
 
-/** Destroys the texture, after drawing what is queued with it. If it is the target, the window takes its place. */
+/**
+ * Destroys the texture, after drawing what is queued with it. If it is the target, the window takes its place. While
+ * its renderer draws, as for a watcher of an event that the drawing posts, this sets the error text "A texture cannot
+ * be destroyed while its renderer draws" instead.
+ */
 KIV_API void KIV_DestroyTexture(KIV_Texture* texture);
 
 /** Gives what the texture was created with. Any pointer may be NULL. */

@@ -64,23 +64,19 @@ struct Axis {
   }
 };
 
-KIV_FPoint dpiScaleOf(KIV_Renderer& renderer) {
-  const ScopedLock lock(renderer.target_mutex);
-  return renderer.dpi_scale;
-}
-
 // `motion` is the event when it has relative values too.
 void mapPointer(KIV_Renderer& renderer, uint32_t window_id, int32_t& x, int32_t& y,
                 KIV_MouseMotionEvent* motion = nullptr) {
   if (window_id != renderer.window_id) return;
-  const View view = KIV_GetWindowViewState(&renderer);
+  const WindowView window = KIV_GetWindowViewState(&renderer);
+  const View& view = window.view;
   if (view.logical_w == 0) return;
-  const KIV_FPoint dpi = dpiScaleOf(renderer);
-  const Axis across(view.viewport.x, view.scale.x, dpi.x);
-  const Axis down(view.viewport.y, view.scale.y, dpi.y);
+  const Axis across(view.viewport.x, view.scale.x, window.dpi_scale.x);
+  const Axis down(view.viewport.y, view.scale.y, window.dpi_scale.y);
   x = across.position(x);
   y = down.position(y);
   if (!motion || !renderer.relative_scaling) return;
+  const ScopedLock lock(renderer.target_mutex);
   motion->xrel = across.movement(motion->xrel, renderer.relative_remainder.x);
   motion->yrel = down.movement(motion->yrel, renderer.relative_remainder.y);
 }
@@ -94,12 +90,12 @@ float withinViewport(float value, double viewport_start, double viewport_size, f
   return value >= start + size ? 1 : (value - start) / size;
 }
 
+// With the output size that the view was fitted to, not the window's own, which only the video thread may read.
 void mapFinger(KIV_Renderer& renderer, KIV_TouchFingerEvent& finger) {
-  KIV_Point output{};
-  windowOutputSize(renderer, &output.x, &output.y);
-  const ExactRect viewport = KIV_GetWindowViewState(&renderer).viewport;
-  finger.x = withinViewport(finger.x, viewport.x, viewport.w, static_cast<float>(output.x));
-  finger.y = withinViewport(finger.y, viewport.y, viewport.h, static_cast<float>(output.y));
+  const WindowView window = KIV_GetWindowViewState(&renderer);
+  const ExactRect& viewport = window.view.viewport;
+  finger.x = withinViewport(finger.x, viewport.x, viewport.w, static_cast<float>(window.output.x));
+  finger.y = withinViewport(finger.y, viewport.y, viewport.h, static_cast<float>(window.output.y));
 }
 
 }  // namespace

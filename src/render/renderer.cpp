@@ -16,12 +16,16 @@ using namespace kiv::render;
 namespace {
 
 constexpr const char* kWindowDataKey = "_KIV_WindowRenderData";
+constexpr const char* kWorkDataKey = "_KIV_WindowRendererWork";
 
 struct Choice {
   KIV_Renderer* renderer;
   // An application that asks for one driver may mix in GL calls of its own, and expects them to run in order.
   bool batching;
 };
+
+// A driver may remake the window, and a watcher of the events that this posts may destroy it or stop video.
+bool isGone(KIV_Window* window) { return KIV_GetWindowID(window) == 0; }
 
 Choice createWithDriver(KIV_Window* window, int index, uint32_t flags) {
   const int last = KIV_GetNumRenderDrivers() - 1;
@@ -30,12 +34,22 @@ Choice createWithDriver(KIV_Window* window, int index, uint32_t flags) {
 
   if (const int named = findDriver(KIV_GetHint("KIV_RENDER_DRIVER")); named >= 0) {
     if (KIV_Renderer* renderer = kDrivers[named]->CreateRenderer(window, flags)) return {renderer, false};
+    if (isGone(window)) return {nullptr, false};
   }
   for (const KIV_RenderDriver* driver : kDrivers) {
     if ((driver->info.flags & flags) != flags) continue;
     if (KIV_Renderer* renderer = driver->CreateRenderer(window, flags)) return {renderer, true};
+    if (isGone(window)) return {nullptr, false};
   }
   return {kiv::fail("Couldn't find matching render driver"), false};
+}
+
+// A renderer whose window a watcher of the creation's events has destroyed: the driver must not reach for it.
+KIV_Renderer* forsake(KIV_Renderer* renderer) {
+  const kiv::KeepError reason;
+  renderer->window = nullptr;
+  renderer->ops.DestroyRenderer(renderer);
+  return nullptr;
 }
 
 uint32_t withVSyncHint(uint32_t flags) {
@@ -79,17 +93,24 @@ void* askDriverAfterFlush(KIV_Renderer* renderer, void* (*KIV_RenderOps::*slot)(
 
 }  // namespace
 
+// The window surface of a software renderer may be shown by a renderer of its own, which the window's data does not
+// hold: the software renderer stays the window's renderer.
 KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) {
   if (!Android_LockActivityMutexOnceRunning()) return nullptr;
   const kiv::ScopeExit unlock(Android_UnlockActivityMutex);
   if (!window) return kiv::invalidParameter("window");
   if (KIV_HasWindowSurface(window)) return kiv::fail("Surface already associated with window");
-  const KIV_Renderer* outer = KIV_GetRenderer(window);
-  if (outer && !outer->admits_inner_renderer) return kiv::fail("Renderer already associated with window");
+  const WindowRendererWork* under_way = WindowRendererWork::on(window);
+  const bool shows_surface = under_way && under_way->kind() == WindowRendererWork::kSurfaceFetch;
+  if (under_way && !shows_surface) return kiv::fail("A renderer is already being made for this window");
+  if (!shows_surface && KIV_GetRenderer(window)) return kiv::fail("Renderer already associated with window");
+  const WindowRendererWork creation(window, WindowRendererWork::kCreation);
+  if (!creation.marked()) return nullptr;
 
   flags = withVSyncHint(flags);
   const auto [renderer, batching] = createWithDriver(window, index, flags);
   if (!renderer) return nullptr;
+  if (isGone(window)) return forsake(renderer);
   renderer->tag = kRendererTag;
   renderer->window = window;
   renderer->window_id = KIV_GetWindowID(window);
@@ -98,11 +119,10 @@ KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) 
   renderer->line_method = hintedLineMethod();
   renderer->hidden = KIV_GetWindowFlags(window) & (KIV_WINDOW_HIDDEN | KIV_WINDOW_MINIMIZED);
   setUpVSync(*renderer, flags & KIV_RENDERER_PRESENTVSYNC);
-  measureDpiScale(*renderer);
+  refitWindowView(*renderer);
 
-  // A software renderer takes this place from the inner renderer that shows its surface.
-  if (!outer) KIV_SetWindowData(window, kWindowDataKey, renderer);
-  if (!outer && KIV_GetRenderer(window) != renderer) {
+  if (!shows_surface) KIV_SetWindowData(window, kWindowDataKey, renderer);
+  if (!shows_surface && KIV_GetRenderer(window) != renderer) {
     KIV_DestroyRenderer(renderer);
     return kiv::outOfMemory();
   }
@@ -131,6 +151,10 @@ KIV_Renderer* KIV_CreateSoftwareRenderer(KIV_Surface* surface) {
 
 void KIV_DestroyRenderer(KIV_Renderer* renderer) {
   if (!validate(renderer)) return;
+  if (renderer->queue.running) {
+    kiv::fail("A renderer cannot be destroyed while it draws");
+    return;
+  }
   if (renderer->window) KIV_DelEventWatch(KIV_RenderWindowEventWatch, renderer);
   renderer->queue.recycle();
   if (renderer->target) {
@@ -143,6 +167,21 @@ void KIV_DestroyRenderer(KIV_Renderer* renderer) {
   }
   renderer->tag = nullptr;
   renderer->ops.DestroyRenderer(renderer);
+}
+
+kiv::render::WindowRendererWork::WindowRendererWork(KIV_Window* window, Kind kind)
+    : window_(window), kind_(kind), outer_(static_cast<WindowRendererWork*>(KIV_GetWindowData(window, kWorkDataKey))) {
+  KIV_SetWindowData(window, kWorkDataKey, this);
+  marked_ = on(window) == this;
+  if (!marked_ && KIV_GetWindowID(window) != 0) outOfMemory();  // An invalid window keeps its own error text.
+}
+
+kiv::render::WindowRendererWork::~WindowRendererWork() {
+  if (marked_) KIV_SetWindowData(window_, kWorkDataKey, outer_);
+}
+
+const WindowRendererWork* kiv::render::WindowRendererWork::on(KIV_Window* window) {
+  return static_cast<const WindowRendererWork*>(KIV_GetWindowData(window, kWorkDataKey));
 }
 
 void kiv::render::forgetWindow(KIV_Window* window) {

@@ -32,7 +32,6 @@ struct KIV_Renderer {
   KIV_Window* window = nullptr;  // Null for a surface renderer, and once the window is destroyed.
   uint32_t window_id = 0;
   uint32_t surface_format = KIV_PIXELFORMAT_UNKNOWN;  // Of a surface renderer.
-  bool admits_inner_renderer = false;                 // While it fetches a window surface, which may need a renderer.
   std::atomic<bool> hidden = false;
   VSync vsync;
 
@@ -52,6 +51,8 @@ struct KIV_Renderer {
   kiv::render::View view;
   kiv::render::View saved_window_view;  // While a texture is the target.
   KIV_FPoint dpi_scale = {1, 1};        // Window units for each output pixel.
+  KIV_Point window_output = {};         // The window's size in pixels when its view was fitted last.
+  KIV_FPoint relative_remainder{};      // Of relative motion, which several threads may push at once.
 
   // Changes of the output that the watch met where it could not act. The two events are under `target_mutex`.
   std::atomic<KIV_ThreadIDValue> drawing_thread = 0;
@@ -60,7 +61,6 @@ struct KIV_Renderer {
   std::optional<KIV_WindowEvent> deferred_display_change;
 
   bool relative_scaling = false;
-  KIV_FPoint relative_remainder{};  // Only the watch uses it, and watches run one at a time.
 };
 
 // Follows the window, and converts pointer events to logical coordinates. Runs on whichever thread pushes an event.
@@ -94,6 +94,32 @@ inline int finishCall(KIV_Renderer* renderer, int queued) {
   if (queued < 0) return queued;
   return renderer->batching ? 0 : KIV_FlushRenderQueue(renderer);
 }
+
+// Marks a window, for as long as it lives, while its renderer is made or while the software renderer fetches the
+// window's surface. The events that this work posts run watchers, which could otherwise make a second renderer for
+// the window: only the renderer that shows a surface may be made meanwhile, and only directly under the fetch.
+class WindowRendererWork {
+ public:
+  enum Kind { kCreation, kSurfaceFetch };
+
+  WindowRendererWork(KIV_Window* window, Kind kind);
+  WindowRendererWork(const WindowRendererWork&) = delete;
+  ~WindowRendererWork();
+
+  // False, with the error text set, when the mark could not be stored.
+  [[nodiscard]] bool marked() const { return marked_; }
+
+  // The innermost work under way on the window, or null.
+  static const WindowRendererWork* on(KIV_Window* window);
+
+  Kind kind() const { return kind_; }
+
+ private:
+  KIV_Window* window_;
+  Kind kind_;
+  WindowRendererWork* outer_ = nullptr;
+  bool marked_ = false;
+};
 
 // What a driver answers when it needs a window that has been destroyed.
 inline Failure lostWindow() { return fail("Invalid window"); }

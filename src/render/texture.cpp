@@ -220,7 +220,12 @@ KIV_Texture* KIV_CreateTextureFromSurface(KIV_Renderer* renderer, KIV_Surface* s
 
 void KIV_DestroyTexture(KIV_Texture* texture) {
   // KIV_GetRenderTarget() hands out native textures, and an owner cannot live on without its own.
-  if (validate(texture)) destroyTexture(outermost(texture));
+  if (!validate(texture)) return;
+  if (texture->renderer->queue.running) {
+    kiv::fail("A texture cannot be destroyed while its renderer draws");
+    return;
+  }
+  destroyTexture(outermost(texture));
 }
 
 int KIV_QueryTexture(KIV_Texture* texture, uint32_t* format, KIV_TextureAccess* access, int* w, int* h) {

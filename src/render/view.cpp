@@ -90,25 +90,33 @@ int kiv::render::outputSize(KIV_Renderer& renderer, int* w, int* h) {
   return windowOutputSize(renderer, w, h);
 }
 
-void kiv::render::measureDpiScale(KIV_Renderer& renderer) {
-  KIV_Point output{};
-  KIV_Point window{};
-  if (!renderer.ops.GetOutputSize || windowOutputSize(renderer, &output.x, &output.y) != 0) return;
-  KIV_GetWindowSize(renderer.window, &window.x, &window.y);
-  const ScopedLock lock(renderer.target_mutex);
-  renderer.dpi_scale = {static_cast<float>(window.x) / output.x, static_cast<float>(window.y) / output.y};
-}
-
+// The watch maps events with the output size, the ratio and the window's view of one moment. So they are measured and
+// fitted first, and then changed together.
 void kiv::render::refitWindowView(KIV_Renderer& renderer) {
-  KIV_Texture* target = renderer.target;
-  switchTarget(renderer, nullptr);
-  measureDpiScale(renderer);
-  if (renderer.view.logical_w != 0) {
-    KIV_FitLogicalSize(&renderer, false);
-  } else {
-    queueWholeViewport(&renderer);
+  KIV_Point output{};
+  if (windowOutputSize(renderer, &output.x, &output.y) < 0) return;
+  KIV_FPoint dpi = renderer.dpi_scale;
+  if (renderer.ops.GetOutputSize && output.x > 0 && output.y > 0) {
+    KIV_Point window{};
+    KIV_GetWindowSize(renderer.window, &window.x, &window.y);
+    dpi = {static_cast<float>(window.x) / output.x, static_cast<float>(window.y) / output.y};
   }
-  switchTarget(renderer, target);
+  View& window_view = renderer.target ? renderer.saved_window_view : renderer.view;
+  View fitted = window_view;
+  fitted.viewport = {0, 0, static_cast<double>(output.x), static_cast<double>(output.y)};
+  if (fitted.logical_w != 0 && fitted.logical_h != 0) {
+    const Fit fit = fitInto(output.x, output.y, fitted.logical_w, fitted.logical_h, renderer.integer_scale);
+    fitted.viewport = fit.viewport;
+    fitted.scale = {fit.scale, fit.scale};
+  }
+  {
+    const ScopedLock lock(renderer.target_mutex);
+    renderer.dpi_scale = dpi;
+    renderer.window_output = output;
+    window_view = fitted;
+  }
+  // A target keeps its own view; the window's is queued when it becomes the target again.
+  if (!renderer.target) KIV_QueueViewportCommand(&renderer);
 }
 
 int KIV_FitLogicalSize(KIV_Renderer* renderer, bool flush) {
@@ -128,9 +136,10 @@ int KIV_FitLogicalSize(KIV_Renderer* renderer, bool flush) {
   return 0;
 }
 
-View KIV_GetWindowViewState(KIV_Renderer* renderer) {
+WindowView KIV_GetWindowViewState(KIV_Renderer* renderer) {
   const ScopedLock lock(renderer->target_mutex);
-  return renderer->target ? renderer->saved_window_view : renderer->view;
+  return {renderer->target ? renderer->saved_window_view : renderer->view, renderer->dpi_scale,
+          renderer->window_output};
 }
 
 int KIV_GetRendererOutputSize(KIV_Renderer* renderer, int* w, int* h) {

@@ -49,15 +49,21 @@ int windowOutputSize(KIV_Renderer& renderer, int* w, int* h);
 // KIV_GetRendererOutputSize(), for use in the middle of a renderer call. Neither pointer may be null.
 int outputSize(KIV_Renderer& renderer, int* w, int* h);
 
-void measureDpiScale(KIV_Renderer& renderer);
-
-// Brings the window's view up to date with a new output size.
+// Brings the window's view, and the ratio of window units to output pixels, up to date with the output size.
 void refitWindowView(KIV_Renderer& renderer);
+
+// What the event watch needs to map an event: the window's view, also while a texture is the target, and the output
+// size that it was fitted to, all of one moment.
+struct WindowView {
+  View view;
+  KIV_FPoint dpi_scale;
+  KIV_Point output;
+};
 
 }  // namespace kiv::render
 
 // Derives viewport and scale from the logical size, if there is one. 0 or -1.
 int KIV_FitLogicalSize(KIV_Renderer* renderer, bool flush);
 
-// The view of the window, also while a texture is the target. Any thread may ask.
-kiv::render::View KIV_GetWindowViewState(KIV_Renderer* renderer);
+// Any thread may ask.
+kiv::render::WindowView KIV_GetWindowViewState(KIV_Renderer* renderer);

@@ -23,6 +23,7 @@ namespace {
 struct State {
   std::atomic<KIV_VideoDevice*> device = nullptr;
   uint64_t starts = 0;
+  bool stopping = false;  // While the windows' last events run watchers, which may ask for a stop or a start.
 };
 constinit State state;
 
@@ -115,6 +116,7 @@ void freeDisplays(KIV_VideoDevice& device) {
 }  // namespace
 
 int start(DriverTable drivers, const char* driver_name) {
+  if (state.stopping) return fail("Video cannot start while it stops");
   KIV_VideoQuit();
   KIV_TicksStart();
   if (!startInput()) return -1;
@@ -156,7 +158,8 @@ int KIV_VideoInit(const char* driver_name) { return start(builtInDrivers(), driv
 
 void KIV_VideoQuit() {
   KIV_VideoDevice* device = state.device;
-  if (!device) return;
+  if (!device || state.stopping) return;
+  state.stopping = true;
   stopInput();
   KIV_EnableScreenSaver();
   while (device->windows) destroyWindow(*device, *device->windows);
@@ -166,6 +169,7 @@ void KIV_VideoQuit() {
   // What is still loaded was loaded by the application, which may go on calling it: only the record goes.
   kiv::destroy(std::exchange(device->egl_data, nullptr));
   device->DeleteDevice(device);
+  state.stopping = false;
 }
 
 const char* KIV_GetCurrentVideoDriver() {

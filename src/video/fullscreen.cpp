@@ -73,7 +73,12 @@ int KIV_UpdateFullscreenState(KIV_Window* window, bool fullscreen) {
   if (!display) return 0;
 
   KIV_Window* holder = display->fullscreen_window;
-  if (fullscreen && holder && holder != window) KIV_MinimizeWindow(holder);
+  if (fullscreen && holder && holder != window) {
+    KIV_MinimizeWindow(holder);
+    device = validate(window);  // The driver may have posted the minimizing, and a watcher destroyed either window.
+    display = device ? KIV_DisplayOfWindow(window) : nullptr;
+    if (!display) return device ? 0 : -1;
+  }
 
   const bool holds = display->fullscreen_window == window;
   const bool bits_changed = (window->flags ^ window->last_fullscreen_flags) & kFullscreenBits;
@@ -86,6 +91,8 @@ int KIV_UpdateFullscreenState(KIV_Window* window, bool fullscreen) {
   } else if (takeDisplay(*display, claim.window, claim.mode) < 0) {
     return -1;
   }
+  // The resize posted on the way may have been answered by destroying the window.
+  if (!validate(window)) return -1;
   window->last_fullscreen_flags = window->flags;
   return 0;
 }
@@ -103,6 +110,6 @@ int KIV_SetWindowFullscreen(KIV_Window* window, KIV_WindowFlags flags) {
   if ((flags & kFullscreenBits) == before) return 0;
   replaceFullscreenBits(*window, flags & kFullscreenBits);
   if (KIV_UpdateFullscreenState(window, isFullscreenVisible(*window)) == 0) return 0;
-  replaceFullscreenBits(*window, before);
+  if (isLiveWindow(window)) replaceFullscreenBits(*window, before);
   return -1;
 }

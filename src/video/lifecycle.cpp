@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "KIV_events.h"
 #include "KIV_video.h"
 #include "events/senders.h"
@@ -5,11 +7,21 @@
 
 namespace {
 
-void postToEveryWindow(uint8_t first, uint8_t second) {
+// Of the windows with an id below `bound`, the newest. A watcher of the events posted to one window may destroy any
+// window, so the walk finds its place again by ids, which fall along the list.
+KIV_Window* newestBelow(uint32_t bound) {
+  const kiv::ScopedLock lock(kiv::video::lifetime_lock);
   const KIV_VideoDevice* device = KIV_CurrentVideoDevice();
-  for (KIV_Window* window = device ? device->windows : nullptr; window; window = window->next) {
+  KIV_Window* window = device ? device->windows : nullptr;
+  while (window && window->id >= bound) window = window->next;
+  return window;
+}
+
+void postToEveryWindow(uint8_t first, uint8_t second) {
+  for (uint32_t bound = UINT32_MAX; KIV_Window* window = newestBelow(bound);) {
+    bound = window->id;
     KIV_PostWindowEvent(window, first, 0, 0);
-    KIV_PostWindowEvent(window, second, 0, 0);
+    if (kiv::video::isLiveWindow(window)) KIV_PostWindowEvent(window, second, 0, 0);
   }
 }
 

@@ -135,10 +135,14 @@ void reapplyProperties(KIV_VideoDevice* device, KIV_Window* window) {
   if (window->hit_test) device->SetWindowHitTest(window, true);
 }
 
-void releaseInput(KIV_Window& window) {
+// Each step posts events. Tells whether the window outlived their watchers.
+bool releaseInput(KIV_Window& window) {
   if (KIV_GetKeyboardFocus() == &window) KIV_SetKeyboardFocusWindow(nullptr);
+  if (!isLiveWindow(&window)) return false;
   if (window.has(KIV_WINDOW_MOUSE_CAPTURE)) KIV_UpdateMouseCapture(true);
+  if (!isLiveWindow(&window)) return false;
   if (KIV_GetMouseFocus() == &window) KIV_SetMouseFocusWindow(nullptr);
+  return isLiveWindow(&window);
 }
 
 void forgetReferencesTo(KIV_VideoDevice& device, const KIV_Window& window) {
@@ -162,15 +166,17 @@ KIV_VideoDevice* validate(const KIV_Window* window) {
   return device;
 }
 
+// A watcher of the events that the first steps post may stop video, which destroys the window then and there.
 void destroyWindow(KIV_VideoDevice& device, KIV_Window& window) {
   window.is_destroying = true;
   if (!window.has(KIV_WINDOW_FOREIGN)) KIV_HideWindow(&window);
-  releaseInput(window);
+  if (!isLiveWindow(&window) || !releaseInput(window)) return;
   destroySurface(device, window);
   render::forgetWindow(&window);
   releaseContextOf(device, window);
   callDriver(&device, &KIV_VideoDevice::DestroyWindow, &window);
-  releaseInput(window);  // Until the driver let go of the window, the platform's input could give it a focus back.
+  // Until the driver let go of the window, the platform's input could give it a focus back.
+  if (!releaseInput(window)) return;
   dropGraphicsLibraries(window);
   forgetReferencesTo(device, window);
   unlink(device, window);
@@ -209,8 +215,10 @@ KIV_Window* KIV_CreateWindow(const char* title, int x, int y, int w, int h, KIV_
   window->setFlags(KIV_WINDOW_MINIMIZED, false);
   if (title) KIV_SetWindowTitle(window, title);
   KIV_ApplyInitialWindowFlags(window, flags);
+  // A watcher of the window's first events may have destroyed it.
+  if (!validate(window)) return nullptr;
   KIV_UpdateFullscreenState(window, isFullscreenVisible(*window));
-  return window;
+  return validate(window) ? window : nullptr;
 }
 
 KIV_Window* KIV_CreateWindowFrom(const void* native) {
@@ -246,6 +254,7 @@ int KIV_RecreateWindowWithFlags(KIV_Window* window, KIV_WindowFlags flags) {
 
   const bool foreign = window->has(KIV_WINDOW_FOREIGN);
   if (!foreign) KIV_HideWindow(window);
+  if (!validate(window)) return -1;  // A watcher of the hiding may have destroyed it.
   destroySurface(*device, *window);
   releaseContextOf(*device, *window);
   if (!foreign) callDriver(device, &KIV_VideoDevice::DestroyWindow, window);
@@ -261,7 +270,7 @@ int KIV_RecreateWindowWithFlags(KIV_Window* window, KIV_WindowFlags flags) {
   }
   reapplyProperties(device, window);
   KIV_ApplyInitialWindowFlags(window, flags);
-  return 0;
+  return validate(window) ? 0 : -1;
 }
 
 void KIV_DestroyWindow(KIV_Window* window) {

@@ -52,7 +52,7 @@ void KIV_OnWindowResized(KIV_Window* window) {
   if (window->is_destroying) return;
   callDriver(KIV_CurrentVideoDevice(), &KIV_VideoDevice::OnWindowResized, window);
   KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SIZE_CHANGED, window->w, window->h);
-  KIV_OnWindowMoved(window);
+  if (isLiveWindow(window)) KIV_OnWindowMoved(window);
 }
 
 void KIV_OnWindowEnter(KIV_Window* window) {
@@ -65,6 +65,7 @@ void KIV_OnWindowFocusGained(KIV_Window* window) {
   applyGamma(window, &WindowGamma::current);
   if (const KIV_MouseRecord* mouse = KIV_GetMouseRecord(); mouse->relative_mode) {
     KIV_SetMouseFocusWindow(window);
+    if (!isLiveWindow(window)) return;  // A watcher of its mouse focus may have destroyed it.
     if (mouse->relative_mode_warp) KIV_WarpMouseCore(window, window->w / 2, window->h / 2, true);
   }
   KIV_UpdateWindowGrabState(window);

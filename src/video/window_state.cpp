@@ -33,7 +33,7 @@ void KIV_ShowWindow(KIV_Window* window) {
   } else {
     moveFocusTo(window);
   }
-  KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SHOWN, 0, 0);
+  if (validate(window)) KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SHOWN, 0, 0);
 }
 
 void KIV_HideWindow(KIV_Window* window) {
@@ -41,6 +41,8 @@ void KIV_HideWindow(KIV_Window* window) {
   if (!device || !window->has(KIV_WINDOW_SHOWN)) return;
   window->is_hiding = true;
   KIV_UpdateFullscreenState(window, false);
+  device = validate(window);  // A watcher of the resize that leaving the display posts may have destroyed it.
+  if (!device) return;
   if (device->HideWindow) {
     device->HideWindow(device, window);
   } else {

@@ -33,6 +33,8 @@ int createFramebuffer(KIV_VideoDevice& device, KIV_Window& window, Framebuffer& 
   if (!device.framebuffer_decided) {
     const bool textured =
         mayUseTexture(device) && KIV_CreateWindowTexture(&device, &window, &out.format, &out.pixels, &out.pitch) == 0;
+    // Making the texture's renderer posts events, whose watchers may have destroyed the window or stopped video.
+    if (!validate(&window)) return -1;
     device.framebuffer_decided = true;
     if (textured) {
       device.CreateWindowFramebuffer = KIV_CreateWindowTexture;

@@ -33,6 +33,36 @@ TEST(Renderer, AWindowHasOneRendererOrASurface) {
   EXPECT_NE(canvas.renderer, nullptr);
 }
 
+// On the dummy driver the GL drivers fail and give the window back its old flags, which takes a fullscreen window off
+// its display and back: the resizes that this posts find the window without a renderer.
+TEST(Renderer, AWatcherOfTheResizesOfItsCreationCannotMakeASecond) {
+  WindowCanvas canvas(4, 4);
+  KIV_DestroyRenderer(canvas);
+  KIV_SetWindowFullscreen(canvas.window, KIV_WINDOW_FULLSCREEN);
+  struct Watch {
+    KIV_Window* window;
+    int depth = 0;
+    std::vector<std::string> refusals;
+  } watch{canvas.window};
+  const auto create = [](void* data, KIV_Event* event) {
+    auto& watched = *static_cast<Watch*>(data);
+    if (event->type != KIV_WINDOWEVENT || event->window.event != KIV_WINDOWEVENT_SIZE_CHANGED) return 0;
+    if (KIV_GetRenderer(watched.window) || watched.depth > 2) return 0;  // Bounded, or the old stack overflowed.
+    ++watched.depth;
+    KIV_Renderer* made = KIV_CreateRenderer(watched.window, -1, 0);
+    --watched.depth;
+    watched.refusals.emplace_back(made ? "made one" : KIV_GetError());
+    return 0;
+  };
+  KIV_AddEventWatch(create, &watch);
+  canvas.renderer = KIV_CreateRenderer(canvas.window, -1, 0);
+  KIV_DelEventWatch(create, &watch);
+  ASSERT_NE(canvas.renderer, nullptr);
+  EXPECT_EQ(KIV_GetRenderer(canvas.window), canvas.renderer);
+  EXPECT_THAT(watch.refusals, testing::Not(testing::IsEmpty()));
+  EXPECT_THAT(watch.refusals, testing::Each(std::string("A renderer is already being made for this window")));
+}
+
 TEST(Renderer, HintsShapeIt) {
   const struct {
     int index;
@@ -102,6 +132,34 @@ TEST(Renderer, DestructionDropsWhatIsQueued) {
     ADD_FAILURE() << "ran the queue";
     return 0;
   };
+}
+
+// Drawing into a window may post events: fetching the window's surface can remake the window for a renderer of its own.
+TEST(Renderer, AWatcherOfWhatItsDrawingPostsCannotDestroyItOrItsTextures) {
+  Canvas canvas(1, 1);
+  const Started events(KIV_INIT_EVENTS);
+  canvas.renderer->batching = true;
+  static KIV_Texture* texture = canvas.texture(1, {7});
+  KIV_RenderCopy(canvas, texture, nullptr, nullptr);
+  canvas.renderer->ops.RunCommandQueue = [](auto...) {
+    KIV_Event event{.type = KIV_USEREVENT};
+    KIV_PushEvent(&event);
+    return 0;
+  };
+  static std::vector<std::string> refusals;
+  const auto destroy = [](void* renderer, KIV_Event*) {
+    KIV_DestroyTexture(texture);
+    refusals.emplace_back(KIV_GetError());
+    KIV_DestroyRenderer(static_cast<KIV_Renderer*>(renderer));
+    refusals.emplace_back(KIV_GetError());
+    return 0;
+  };
+  KIV_AddEventWatch(destroy, canvas.renderer);
+  EXPECT_EQ(KIV_RenderFlush(canvas), 0);
+  KIV_DelEventWatch(destroy, canvas.renderer);
+  EXPECT_EQ(refusals, (std::vector<std::string>{"A texture cannot be destroyed while its renderer draws",
+                                                "A renderer cannot be destroyed while it draws"}));
+  EXPECT_EQ(KIV_QueryTexture(texture, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
 TEST(Renderer, CreationWithoutMemoryLeavesTheWindowFree) {

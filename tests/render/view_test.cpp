@@ -168,5 +168,30 @@ TEST(View, DrawingBearsEventsFromAnotherThread) {
   java.join();
 }
 
+// The watch runs on each pushing thread, and must map with an output size and a view of the same moment: a touch in
+// the middle of a window that is square or twice as wide stays in the middle of a square logical size.
+TEST(View, TouchesAndMotionFromTwoThreadsMeetResizesAndDrawing) {
+  const WindowCanvas canvas(100, 100);
+  const uint32_t id = KIV_GetWindowID(canvas.window);
+  KIV_RenderSetLogicalSize(canvas, 100, 100);
+  std::atomic<int> running = 2;
+  const auto push = [&] {
+    for (int i = 0; i < 1000; ++i) {
+      EXPECT_EQ(pushed({.touch_finger = {.type = KIV_FINGERMOTION, .x = 0.5f, .y = 0.5f}}).touch_finger.x, 0.5f);
+      pushed({.mouse_motion = {.type = KIV_MOUSEMOTION, .windowid = id, .x = 60, .xrel = 1, .yrel = -1}});
+    }
+    --running;
+  };
+  std::thread first(push);
+  std::thread second(push);
+  for (int round = 0; running > 0; ++round) {
+    KIV_SetWindowSize(canvas.window, round % 2 ? 200 : 100, 100);
+    KIV_RenderFillRect(canvas, nullptr);
+    KIV_RenderPresent(canvas);
+  }
+  first.join();
+  second.join();
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -28,6 +28,8 @@ SoftRenderer_RenderData& dataOf(KIV_Renderer* renderer) {
 
 // The surface may be shown by an inner, accelerated renderer, and only the hint can pass the wish for vsync on to it.
 KIV_Surface* makeWindowSurface(KIV_Window* window, bool vsync) {
+  const WindowRendererWork fetch(window, WindowRendererWork::kSurfaceFetch);
+  if (!fetch.marked()) return nullptr;
   constexpr const char* kHint = "KIV_RENDER_VSYNC";
   if (!kiv::viewOf(KIV_GetHint(kHint)).empty()) return KIV_GetWindowSurface(window);
   KIV_SetHint(kHint, vsync ? "1" : "0");
@@ -42,11 +44,7 @@ KIV_Surface* SoftRenderer_GetTargetSurface(KIV_Renderer* renderer) {
   if (data.own_surface) return data.own_surface;
   if (!renderer->window) return lostWindow();
   if (KIV_HasWindowSurface(renderer->window)) return KIV_GetWindowSurface(renderer->window);
-
-  renderer->admits_inner_renderer = true;
-  KIV_Surface* surface = makeWindowSurface(renderer->window, renderer->vsync.wanted && !renderer->vsync.simulated);
-  renderer->admits_inner_renderer = false;
-  return surface;
+  return makeWindowSurface(renderer->window, renderer->vsync.wanted && !renderer->vsync.simulated);
 }
 
 int SoftRenderer_GetOutputSize(KIV_Renderer* renderer, int* w, int* h) {
