@@ -17,7 +17,8 @@ void runRow(const CallbackRow& row) {
   EXPECT_TRUE(waitUntil([&] {
     if (row.meanwhile) row.meanwhile();
     return done.load();
-  })) << row.name << " still runs";
+  })) << row.name
+      << " still runs";
   second.join();
   if (row.tear_down) row.tear_down();
 }
