@@ -426,10 +426,10 @@ typedef union KIV_Event {
  * it returns 0 to drop the event; a watcher's result is ignored. The library holds none of its locks while it runs, so
  * it may also call what the headers allow on its thread, and other threads push meanwhile; the filter and the watchers
  * therefore run on several threads at once when several threads push. It runs on whichever thread pushes, often in the
- * middle of a call that
- * is still using a window: of the events that concern a window, only KIV_WINDOWEVENT_CLOSE may be answered there by
- * destroying it, besides the showing and hiding that KIV_video.h describes. Likewise a joystick or controller event may
- * be answered there by opening or closing a device, but not by stopping the joystick subsystem.
+ * middle of a call that is still using a window: of the events that concern a window, only KIV_WINDOWEVENT_CLOSE may
+ * be answered there by destroying it, besides the showing and hiding that KIV_video.h describes. Likewise a joystick
+ * or controller event may be answered there by opening or closing a device, but not by stopping the joystick
+ * subsystem.
  */
 typedef int (*KIV_EventFilter)(void* userdata, KIV_Event* event);
 

@@ -6,6 +6,7 @@
 
 #include "base/support/immortal.h"
 #include "base/support/lock.h"
+#include "events/video_calls.h"
 #include "events/video_records.h"
 
 namespace kiv::events {
@@ -33,6 +34,9 @@ struct Focus {
   uint32_t id = 0;
 
   static Focus on(KIV_Window* window) { return {window, window ? window->id : 0}; }
+
+  // Whether the window is still there, or none was meant: a watcher of an event posted since may have destroyed it.
+  bool isLive() const { return !window || (video::isLiveWindow(window) && window->id == id); }
 };
 
 }  // namespace kiv::events

@@ -174,11 +174,13 @@ bool KIV_PostTextInput(const char* text) {
 
 void KIV_SetKeyboardFocusWindow(KIV_Window* window) {
   if (!window && KIV_GetKeyboardFocus()) KIV_ResetKeyboard();
+  Focus next = Focus::on(window);
   if (KIV_Window* previous = KIV_GetKeyboardFocus(); previous && previous != window) takeFocusFrom(*previous);
+  if (!next.isLive()) next = {};
 
-  LockedKeyboard()->focus = Focus::on(window);
-  if (!window) return;
-  KIV_PostWindowEvent(window, KIV_WINDOWEVENT_FOCUS_GAINED, 0, 0);
+  LockedKeyboard()->focus = next;
+  if (!next.window) return;
+  KIV_PostWindowEvent(next.window, KIV_WINDOWEVENT_FOCUS_GAINED, 0, 0);
   switchTextInput(&KIV_VideoDevice::StartTextInput);
 }
 

@@ -97,13 +97,15 @@ KIV_MouseRecord* KIV_GetMouseRecord() { return &mouse_record; }
 void KIV_SetMouseFocusWindow(KIV_Window* window) {
   KIV_Window* previous = KIV_GetMouseFocus();
   if (previous == window) return;
+  Focus next = Focus::on(window);
   KIV_PostWindowEvent(previous, KIV_WINDOWEVENT_LEAVE, 0, 0);
+  if (!next.isLive()) next = {};
   {
     const LockedPointer pointer;
-    pointer->focus = Focus::on(window);
+    pointer->focus = next;
     pointer->has_position = false;
   }
-  KIV_PostWindowEvent(window, KIV_WINDOWEVENT_ENTER, 0, 0);
+  KIV_PostWindowEvent(next.window, KIV_WINDOWEVENT_ENTER, 0, 0);
   KIV_SetCursor(nullptr);
 }
 

@@ -125,11 +125,12 @@ bool isOnlyWindow(const KIV_Window& window) {
 
 bool KIV_PostWindowEvent(KIV_Window* window, uint8_t event, int data1, int data2) {
   using namespace kiv::events;
-  if (!window || !apply(*window, event, data1, data2)) return false;
-
-  // Asked before the push, since a watcher may answer a close by destroying the window.
+  if (!window) return false;
+  // Read first: the watchers of what the hooks post, and of this event, may destroy the window.
+  const uint32_t id = window->id;
   const bool closes_last = event == KIV_WINDOWEVENT_CLOSE && isOnlyWindow(*window);
-  const bool queued = isEnabled(KIV_WINDOWEVENT) && enqueue(window->id, event, data1, data2);
+  if (!apply(*window, event, data1, data2)) return false;
+  const bool queued = isEnabled(KIV_WINDOWEVENT) && enqueue(id, event, data1, data2);
   if (closes_last && KIV_GetHintBoolean("KIV_QUIT_ON_LAST_WINDOW_CLOSE", KIV_TRUE)) KIV_PostQuit();
   return queued;
 }
