@@ -138,6 +138,10 @@ class Schedule {
 int KIV_TimerWorker(void* /*data*/) {
   service.worker_id = KIV_ThreadID();
   {
+    const ScopedLock lock(service.lock);
+    while (service.phase == Phase::kStarting) service.wait();  // For the start that made it to publish it.
+  }
+  {
     Schedule schedule;
     for (schedule.takePending(); service.phase == Phase::kRunning; schedule.takePending()) {
       schedule.runDue(KIV_GetTicks64());
