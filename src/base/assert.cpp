@@ -108,15 +108,22 @@ void KIV_AssertionPrint(const char* format, ...) {
   va_end(arguments);
 }
 
+// Each record is read under the lock, since other threads may be reporting meanwhile.
 void KIV_EndAssertions() {
-  const KIV_AssertData* data = KIV_GetAssertionReport();
-  if (!data || KIV_GetAssertionHandler(nullptr) == KIV_DefaultAssertionPrompt) return;
+  const KIV_AssertData* record = KIV_GetAssertionReport();
+  if (!record || KIV_GetAssertionHandler(nullptr) == KIV_DefaultAssertionPrompt) return;
   KIV_AssertionPrint("\n\nKIV assertion report.\n");
   KIV_AssertionPrint("All KIV assertions between last init/quit:\n\n");
-  for (; data; data = data->next) {
+  while (record) {
+    KIV_AssertData data;
+    {
+      const kiv::ScopedLock lock(state.lock);
+      data = *record;
+    }
     KIV_AssertionPrint("'%s'\n    * %s (%s:%d)\n    * triggered %u time%s.\n    * always ignore: %s.\n",
-                       data->condition, data->function, data->file_name, data->line, data->trigger_count,
-                       data->trigger_count == 1 ? "" : "s", data->always_ignore ? "yes" : "no");
+                       data.condition, data.function, data.file_name, data.line, data.trigger_count,
+                       data.trigger_count == 1 ? "" : "s", data.always_ignore ? "yes" : "no");
+    record = data.next;
   }
   KIV_AssertionPrint("\n");
   KIV_ResetAssertionReport();
