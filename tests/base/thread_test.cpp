@@ -147,6 +147,7 @@ TEST(ThreadLocals, ADestructorMayCleanUpOrQuitAndRunsOnce) {
 // The table of a thread that ends goes last, through the application's free.
 TEST(ThreadLocals, AFreeThatAsksForTheErrorLeavesNothingAsThreadsEnd) {
   static KIV_free_func free_func;
+  static std::atomic<int> freeing = 0;  // A detached thread's last free ends after its block is counted.
   KIV_malloc_func malloc_func;
   KIV_calloc_func calloc_func;
   KIV_realloc_func realloc_func;
@@ -154,14 +155,16 @@ TEST(ThreadLocals, AFreeThatAsksForTheErrorLeavesNothingAsThreadsEnd) {
   KIV_SetError("this thread keeps its table");
   const int baseline = KIV_GetNumAllocations();
   KIV_SetMemoryFunctions(malloc_func, calloc_func, realloc_func, [](void* block) {
+    ++freeing;
     if (*KIV_GetError() == '\0') KIV_SetError("freed");
     free_func(block);
+    --freeing;
   });
   for (int i = 0; i < 20; ++i) {
     runOnThread([] { return KIV_SetError("has a table"); });
     KIV_DetachThread(KIV_CreateThread([](void*) { return KIV_SetError("has a table"); }, "detached", nullptr));
   }
-  EXPECT_TRUE(waitUntil([&] { return KIV_GetNumAllocations() == baseline; }))
+  EXPECT_TRUE(waitUntil([&] { return KIV_GetNumAllocations() == baseline && freeing == 0; }))
       << KIV_GetNumAllocations() - baseline << " blocks left";
   KIV_SetMemoryFunctions(malloc_func, calloc_func, realloc_func, free_func);
 }
