@@ -120,9 +120,9 @@ void KIV_EndAssertions() {
       const kiv::ScopedLock lock(state.lock);
       data = *record;
     }
-    KIV_AssertionPrint("'%s'\n    * %s (%s:%d)\n    * triggered %u time%s.\n    * always ignore: %s.\n",
-                       data.condition, data.function, data.file_name, data.line, data.trigger_count,
-                       data.trigger_count == 1 ? "" : "s", data.always_ignore ? "yes" : "no");
+    KIV_AssertionPrint("'%s'\n    * %s (%s:%d)\n    * triggered %u time%s.\n    * always ignore: %s.\n", data.condition,
+                       data.function, data.file_name, data.line, data.trigger_count, data.trigger_count == 1 ? "" : "s",
+                       data.always_ignore ? "yes" : "no");
     record = data.next;
   }
   KIV_AssertionPrint("\n");

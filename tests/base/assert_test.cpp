@@ -107,8 +107,9 @@ void abortBesideATimersReport(KIV_AssertionHandler handler) {
 }
 
 TEST(Assert, AnAbortQuitsWhileAnotherThreadReports) {
-  EXPECT_EXIT(abortBesideATimersReport([](const KIV_AssertData*, void*) -> KIV_AssertState { return KIV_ASSERTSTATE_ABORT; }),
-              testing::ExitedWithCode(42), "");
+  EXPECT_EXIT(
+      abortBesideATimersReport([](const KIV_AssertData*, void*) -> KIV_AssertState { return KIV_ASSERTSTATE_ABORT; }),
+      testing::ExitedWithCode(42), "");
   EXPECT_EXIT(abortBesideATimersReport([](const KIV_AssertData*, void*) -> KIV_AssertState {
                 KIV_Quit();
                 return KIV_ASSERTSTATE_IGNORE;

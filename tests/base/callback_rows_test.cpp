@@ -208,11 +208,10 @@ struct Allocator {
   static void install(void (*acting)()) {
     action = acting;
     KIV_GetMemoryFunctions(&malloc_func, &calloc_func, &realloc_func, &free_func);
-    KIV_SetMemoryFunctions(
-        [](size_t size) { return actFirst(), malloc_func(size); },
-        [](size_t count, size_t size) { return actFirst(), calloc_func(count, size); },
-        [](void* block, size_t size) { return actFirst(), realloc_func(block, size); },
-        [](void* block) { actFirst(), free_func(block); });
+    KIV_SetMemoryFunctions([](size_t size) { return actFirst(), malloc_func(size); },
+                           [](size_t count, size_t size) { return actFirst(), calloc_func(count, size); },
+                           [](void* block, size_t size) { return actFirst(), realloc_func(block, size); },
+                           [](void* block) { actFirst(), free_func(block); });
   }
   static void actFirst() {
     if (!on_second_thread) return;
@@ -237,8 +236,7 @@ CallbackRow allocatorRow(std::string name, void (*action)()) {
       .provoke =
           [] {
             act([] {
-              KIV_WaitThread(KIV_CreateThread([](void*) { return KIV_SetError("has a table"); }, "allocates",
-                                              nullptr),
+              KIV_WaitThread(KIV_CreateThread([](void*) { return KIV_SetError("has a table"); }, "allocates", nullptr),
                              nullptr);
               addAndRemoveATimer();
               toggleAHint();
@@ -268,7 +266,8 @@ const CallbackRow kRows[] = {
     outputRow("LogOutputReportsAnError", reportAnError, logALine),
     outputRow("LogOutputSetsAndReadsHints", setAndReadHints, logAndSetHints),
     outputRow("LogOutputAddsAndRemovesATimer", addAndRemoveATimer, logAndAddTimers),
-    outputRow("LogOutputReportsAnAssertion", [] { reportOnce(); }, [] { logALine(), reportOnce(); }),
+    outputRow(
+        "LogOutputReportsAnAssertion", [] { reportOnce(); }, [] { logALine(), reportOnce(); }),
     handlerRow("AssertionHandlerLogs", logALine, [] { logALine(), reportOnce(); }),
     handlerRow("AssertionHandlerStopsTheTimers", stopTheTimers, [] { KIV_AddTimer(0, reportFromATimer, nullptr); }),
     handlerRow("AssertionHandlerQuits", quit, [] { KIV_AddTimer(0, reportFromATimer, nullptr); }),
@@ -282,7 +281,8 @@ const CallbackRow kRows[] = {
     timerRow("TimerCallbackReportsAnError", reportAnError, logALine),
     timerRow("TimerCallbackSetsAndReadsHints", setAndReadHints, logAndSetHints),
     timerRow("TimerCallbackAddsAndRemovesATimer", addAndRemoveATimer, logAndAddTimers),
-    timerRow("TimerCallbackReportsAnAssertion", [] { reportOnce(); }, [] { reportOnce(); }),
+    timerRow(
+        "TimerCallbackReportsAnAssertion", [] { reportOnce(); }, [] { reportOnce(); }),
     destructorRow("ThreadLocalDestructorLogs", logALine, logALine),
     destructorRow("ThreadLocalDestructorCleansUp", cleanUpThreadLocals, logALine),
     destructorRow("ThreadLocalDestructorQuits", quit, logALine),

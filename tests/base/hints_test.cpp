@@ -87,7 +87,8 @@ TEST(Hints, ACallbackMayChangeEverything) {
 
 TEST(Hints, AnOverrideIsNeverReplacedByANormalValue) {
   static std::atomic<bool> normal_stored = false;
-  KIV_AddHintCallback("X", [](void*, const char*, const char*, const char*) { std::this_thread::yield(); }, nullptr);
+  KIV_AddHintCallback(
+      "X", [](void*, const char*, const char*, const char*) { std::this_thread::yield(); }, nullptr);
   for (int round = 0; round < 300; ++round) {
     KIV_ResetHint("X");
     std::atomic<bool> go = false;
@@ -102,9 +103,13 @@ TEST(Hints, AnOverrideIsNeverReplacedByANormalValue) {
     ASSERT_STREQ(KIV_GetHint("X"), "override") << "round " << round;
   }
   // A callback that overrides the value being set wins as well.
-  KIV_AddHintCallback("Y", [](void*, const char*, const char*, const char* value) {
-    if (value && value == std::string("normal")) KIV_SetHintWithPriority("Y", "override", KIV_HINTPRIORITY_OVERRIDE);
-  }, nullptr);
+  KIV_AddHintCallback(
+      "Y",
+      [](void*, const char*, const char*, const char* value) {
+        if (value && value == std::string("normal"))
+          KIV_SetHintWithPriority("Y", "override", KIV_HINTPRIORITY_OVERRIDE);
+      },
+      nullptr);
   EXPECT_FALSE(KIV_SetHint("Y", "normal"));
   EXPECT_STREQ(KIV_GetHint("Y"), "override");
   KIV_ClearHints();

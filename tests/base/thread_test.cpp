@@ -133,7 +133,8 @@ TEST(ThreadLocals, ADestructorMayCleanUpOrQuitAndRunsOnce) {
   const LeakCheck leaks;
   static int runs = 0;
   const KIV_TLSID slot = KIV_TLSCreate();
-  for (const KIV_TLSDestructor destructor : {+[](void*) { ++runs, KIV_TLSCleanup(); }, +[](void*) { ++runs, KIV_Quit(); }}) {
+  for (const KIV_TLSDestructor destructor :
+       {+[](void*) { ++runs, KIV_TLSCleanup(); }, +[](void*) { ++runs, KIV_Quit(); }}) {
     runs = 0;
     runOnThread([&] { return KIV_TLSSet(slot, "value", destructor); });
     EXPECT_EQ(runs, 1);

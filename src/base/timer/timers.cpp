@@ -40,9 +40,9 @@ enum class Phase { kStopped, kStarting, kRunning, kStopping };
 
 // What all threads share. The schedule is the worker's alone, and lives on its stack.
 struct KIV_TimerData {
-  kiv::Mutex lock;  // Held over no callback, no allocation and no error report.
+  kiv::Mutex lock;                                    // Held over no callback, no allocation and no error report.
   pthread_cond_t settled = PTHREAD_COND_INITIALIZER;  // Signalled as a start or a join ends.
-  std::atomic<Phase> phase = Phase::kStopped;  // Changed under the lock; the worker reads it without.
+  std::atomic<Phase> phase = Phase::kStopped;         // Changed under the lock; the worker reads it without.
   bool joining = false;
   KIV_Thread* worker = nullptr;
   std::atomic<KIV_ThreadIDValue> worker_id = 0;

@@ -3,9 +3,9 @@
 #include <span>
 
 #include "KIV_bmp.h"
+#include "base/support/checked.h"
 #include "base/support/failure.h"
 #include "base/support/scope.h"
-#include "base/support/checked.h"
 #include "surface/bmp/layout.h"
 #include "surface/bmp/run_lengths.h"
 #include "surface/format.h"
