@@ -308,7 +308,12 @@ TEST_P(CoreCallbacks, RunBesideTheOtherPaths) {
   const ScopedEnv no_prompt("KIV_ASSERT", "ignore");
   const CapturedLog log;
   KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
-  runRow(GetParam());
+  CallbackRow row = GetParam();
+  row.provoke = [provoke = row.provoke] {
+    provoke();
+    KIV_TLSCleanup();  // The second thread is not the library's, and would keep its error record.
+  };
+  runRow(row);
   KIV_LogResetPriorities();
   KIV_Quit();
 }
