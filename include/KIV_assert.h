@@ -1,6 +1,7 @@
 /**
  * @file
- * Assertions that can be retried, ignored or counted. Any thread may call these; reports are handled one at a time.
+ * Assertions that can be retried, ignored or counted. Any thread may call these; each report is handled on its own
+ * thread, beside those of other threads.
  */
 #ifndef KIV_ASSERT_H
 #define KIV_ASSERT_H
@@ -27,12 +28,18 @@ typedef int32_t KIV_AssertState;
 enum {
   KIV_ASSERTSTATE_RETRY = 0,        /**< Test the condition again. */
   KIV_ASSERTSTATE_BREAK = 1,        /**< Stop in the debugger. */
-  KIV_ASSERTSTATE_ABORT = 2,        /**< KIV_Quit(), then end the process with code 42. */
+  KIV_ASSERTSTATE_ABORT = 2,        /**< KIV_Quit(), then end the process with code 42; at once during another abort. */
   KIV_ASSERTSTATE_IGNORE = 3,       /**< Go on. */
   KIV_ASSERTSTATE_ALWAYS_IGNORE = 4 /**< Go on, and do not ask again for this site. */
 };
 
-/** Decides what follows a failure. An assertion that fails inside a handler aborts. */
+/**
+ * Decides what follows a failure. `data` is a copy of the site's record as this failure left it, valid during the call.
+ * It runs on the thread that reports, with no lock of the library held, and may be running on other threads at the same
+ * time. It may call anything of the library that this thread may call: log, set and read errors and hints, add and
+ * remove timers, reset the report, and stop the library with KIV_QuitSubSystem() or KIV_Quit(). An assertion that fails
+ * inside a handler aborts.
+ */
 typedef KIV_AssertState (*KIV_AssertionHandler)(const KIV_AssertData* data, void* userdata);
 
 /** Reports a false `condition`, and tests it again for as long as the handler answers retry. */

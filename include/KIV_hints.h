@@ -16,12 +16,17 @@ typedef uint32_t KIV_HintPriority;
 /** The values of KIV_HintPriority. */
 enum { KIV_HINTPRIORITY_DEFAULT = 0, KIV_HINTPRIORITY_NORMAL = 1, KIV_HINTPRIORITY_OVERRIDE = 2 };
 
-/** Told of a change before it is made. Either value may be NULL. It may set hints and add or remove callbacks. */
+/**
+ * Told of a change before it is made, on the thread that makes it, with no lock of the library held; either value may
+ * be NULL. It may call anything of the library that this thread may call: set and read hints, add and remove
+ * callbacks (itself included), log, set and read errors, add and remove timers, and KIV_Quit().
+ */
 typedef void (*KIV_HintCallback)(void* userdata, const char* name, const char* old_value, const char* new_value);
 
 /**
  * Stores a copy of `value`, which may be NULL. Returns false, with nothing changed, when the environment or a value of
- * higher priority wins, or when memory runs out.
+ * higher priority wins, or when memory runs out. A value of higher priority that a callback or another thread stores
+ * while the callbacks are told wins too: the callbacks not yet told are not, and this returns false.
  */
 KIV_API KIV_Bool KIV_SetHintWithPriority(const char* name, const char* value, KIV_HintPriority priority);
 
@@ -49,10 +54,16 @@ KIV_API void KIV_ResetHints(void);
  */
 KIV_API void KIV_AddHintCallback(const char* name, KIV_HintCallback callback, void* userdata);
 
-/** Removes a callback that was added with the same arguments. */
+/**
+ * Removes a callback that was added with the same arguments. Once it returns, the callback runs on no other thread and
+ * is not called again, so its userdata may be freed. A callback may remove itself.
+ */
 KIV_API void KIV_DelHintCallback(const char* name, KIV_HintCallback callback, void* userdata);
 
-/** Forgets all hints and callbacks, the library's own too, without calling any. KIV_Quit() does this. */
+/**
+ * Forgets all hints and callbacks, the library's own too, without calling any, and waits as KIV_DelHintCallback() does.
+ * KIV_Quit() does this.
+ */
 KIV_API void KIV_ClearHints(void);
 
 KIV_END_DECLS

@@ -43,7 +43,13 @@ enum {
   KIV_LOGPRIORITY_QUIET = 7 /**< For a category: deliver nothing. */
 };
 
-/** Receives each message whole, without its last line end, one call at a time. */
+/**
+ * Receives each message whole, without its last line end, on the thread that logs it. It runs with no lock of the
+ * library held, so it may be called on several threads at once, and it may call anything of the library that the
+ * thread it runs on may call: log again (which calls it again), set and read errors and hints, add and remove timers,
+ * replace the output, and stop the library with KIV_QuitSubSystem() or KIV_Quit(). An error that it sets is not logged
+ * again. Where the memory functions log, it runs where they do, and may then do no more than they may (KIV_memory.h).
+ */
 typedef void (*KIV_LogOutputFunction)(void* userdata, KIV_LogCategory category, KIV_LogPriority priority,
                                       const char* text);
 
@@ -90,7 +96,10 @@ KIV_API void KIV_LogResetPriorities(void);
 /** Stores the output function and its userdata through the pointers that are not NULL. */
 KIV_API void KIV_LogGetOutputFunction(KIV_LogOutputFunction* function, void** userdata);
 
-/** Replaces the output function; NULL silences the log. */
+/**
+ * Replaces the output function; NULL silences the log. Once it returns, the old output runs on no other thread and is
+ * not called again, so its userdata may be freed. The output itself may call it.
+ */
 KIV_API void KIV_LogSetOutputFunction(KIV_LogOutputFunction function, void* userdata);
 
 KIV_END_DECLS

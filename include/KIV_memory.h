@@ -2,6 +2,12 @@
  * @file
  * The allocator behind everything that the library allocates. Any thread may allocate and free.
  * Running out of memory gives NULL and sets no error text.
+ *
+ * The memory functions are the one kind of application code that the library may call with a lock of its own held:
+ * they run wherever it allocates, on any thread. So they may call only this much of the library: read, set and clear
+ * the error text (KIV_GetError(), KIV_SetError(), KIV_ClearError()), log (the log output then runs where they do, and
+ * may call no more than they may), read hints (KIV_GetHint(), KIV_GetHintBoolean()) and remove timers
+ * (KIV_RemoveTimer()).
  */
 #ifndef KIV_MEMORY_H
 #define KIV_MEMORY_H

@@ -61,7 +61,10 @@ typedef struct KIV_RWops {
   } fields;
 } KIV_RWops;
 
-/** Returns a plain stream for the application to fill in, or NULL. Its close operation calls KIV_FreeRW(). */
+/**
+ * Returns a plain stream for the application to fill in, or NULL with the error text set. Its operations are NULL but
+ * for close, which calls KIV_FreeRW() and returns 0 until the application replaces it.
+ */
 KIV_API KIV_RWops* KIV_AllocRW(void);
 
 /** Frees the record of a stream without calling any operation. */

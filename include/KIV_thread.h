@@ -32,7 +32,12 @@ enum {
 /** Names a slot in which every thread has a value of its own; never 0. */
 typedef uint32_t KIV_TLSID;
 
-/** Releases a thread's value of a slot. */
+/**
+ * Releases a thread's value of a slot, on the thread whose value it is, with no lock of the library held; the value is
+ * forgotten before it runs. It may call anything of the library that this thread may call: log, set and read errors,
+ * hints and thread-local values, add and remove timers, KIV_TLSCleanup() (which then goes on with the later slots), and
+ * KIV_Quit().
+ */
 typedef void (*KIV_TLSDestructor)(void* value);
 
 /**

@@ -12,7 +12,12 @@ KIV_BEGIN_DECLS
 /** Names a timer; never 0. */
 typedef int32_t KIV_TimerID;
 
-/** Runs on the timer thread. Returns the milliseconds until its next call, or 0 to end the timer. */
+/**
+ * Runs on the timer thread, with no lock of the library held. Returns the milliseconds until its next call, or 0 to end
+ * the timer. It may log, set and read errors and hints, add and remove timers (its own too), and stop the timers with
+ * KIV_QuitSubSystem(KIV_INIT_TIMER) or KIV_Quit(): such a stop returns at once, the timer thread ends when the callback
+ * returns, and the next stop or start on another thread, KIV_Quit() among them, waits for that end.
+ */
 typedef uint32_t (*KIV_TimerCallback)(uint32_t interval, void* param);
 
 /** Returns the milliseconds since the library first needed its clock. */
@@ -32,11 +37,13 @@ KIV_API void KIV_Delay(uint32_t ms);
 
 /**
  * Calls `callback` after `interval` milliseconds, and starts the timer thread if it does not run. Returns 0, with the
- * error text set, when it cannot, or while timers are being stopped.
+ * error text set, when it cannot, or on the timer thread after a callback stopped the timers.
  */
 KIV_API KIV_TimerID KIV_AddTimer(uint32_t interval, KIV_TimerCallback callback, void* param);
 
-/** Ends a timer; a call that is under way finishes. Returns false when the timer had ended already. */
+/**
+ * Ends a timer; a call that is under way on the timer thread finishes. Returns false when the timer had ended already.
+ */
 KIV_API KIV_Bool KIV_RemoveTimer(KIV_TimerID id);
 
 KIV_END_DECLS

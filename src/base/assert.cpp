@@ -1,5 +1,6 @@
 #include "base/assert.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <utility>
 
@@ -17,22 +18,26 @@ struct Handler {
   void* userdata = nullptr;
 };
 
+// A handler runs with no lock held: reports on other threads are handled meanwhile, each by a call of its own.
 struct Assertions {
-  kiv::RecursiveMutex report_lock;  // Held for a whole report, which may wait for the user.
-  int depth = 0;                    // Reports in progress, all on the thread that holds the lock.
-
-  kiv::SpinLock lock;  // For the rest, which a handler's helper thread must be able to reach.
+  kiv::SpinLock lock;  // Guards the rest and the records of the report; held over no call.
   Handler handler;
   KIV_AssertData* fired = nullptr;
+  std::atomic<bool> aborting = false;
 };
 constinit Assertions state;
 
+// Reports under way on this thread: one more means that a handler, or the shut-down after an abort, failed itself.
+constinit thread_local int depth = 0;
+
 [[noreturn]] void KIV_AbortAfterAssertion() {
-  KIV_Quit();
+  // A second abort, on any thread, would run a second KIV_Quit beside the first one.
+  if (!state.aborting.exchange(true)) KIV_Quit();
   KIV_ExitProcess(kAbortCode);
 }
 
-void count(KIV_AssertData& data, const char* function, const char* file, int line) {
+// Returns the record as this failure left it, for the handler: other threads may count and reset it meanwhile.
+KIV_AssertData count(KIV_AssertData& data, const char* function, const char* file, int line) {
   const kiv::ScopedLock lock(state.lock);
   if (data.trigger_count == 0) {
     data.function = function;
@@ -42,15 +47,17 @@ void count(KIV_AssertData& data, const char* function, const char* file, int lin
   }
   // Wrapping to 0 would link the record a second time.
   if (data.trigger_count < UINT32_MAX) ++data.trigger_count;
+  return data;
 }
 
-KIV_AssertState ask(KIV_AssertData& data) {
-  if (data.always_ignore) return KIV_ASSERTSTATE_IGNORE;
+KIV_AssertState ask(KIV_AssertData& data, const KIV_AssertData& seen) {
+  if (seen.always_ignore) return KIV_ASSERTSTATE_IGNORE;
   void* userdata = nullptr;
   const KIV_AssertionHandler handler = KIV_GetAssertionHandler(&userdata);
-  const KIV_AssertState answer = handler(&data, userdata);
+  const KIV_AssertState answer = handler(&seen, userdata);
   if (answer == KIV_ASSERTSTATE_ABORT) KIV_AbortAfterAssertion();
   if (answer != KIV_ASSERTSTATE_ALWAYS_IGNORE) return answer;
+  const kiv::ScopedLock lock(state.lock);
   data.always_ignore = true;
   return KIV_ASSERTSTATE_IGNORE;
 }
@@ -58,13 +65,12 @@ KIV_AssertState ask(KIV_AssertData& data) {
 }  // namespace
 
 KIV_AssertState KIV_ReportAssertion(KIV_AssertData* data, const char* function, const char* file, int line) {
-  const kiv::ScopedLock lock(state.report_lock);
-  count(*data, function, file, line);
-  ++state.depth;
-  if (state.depth == 2) KIV_AbortAfterAssertion();   // The handler itself failed.
-  if (state.depth > 2) KIV_ExitProcess(kAbortCode);  // And so did the shut-down.
-  const KIV_AssertState answer = ask(*data);
-  --state.depth;
+  const KIV_AssertData seen = count(*data, function, file, line);
+  ++depth;
+  if (depth == 2) KIV_AbortAfterAssertion();   // The handler itself failed.
+  if (depth > 2) KIV_ExitProcess(kAbortCode);  // And so did the shut-down.
+  const KIV_AssertState answer = ask(*data, seen);
+  --depth;
   return answer;
 }
 
@@ -102,15 +108,22 @@ void KIV_AssertionPrint(const char* format, ...) {
   va_end(arguments);
 }
 
+// Each record is read under the lock, since other threads may be reporting meanwhile.
 void KIV_EndAssertions() {
-  const KIV_AssertData* data = KIV_GetAssertionReport();
-  if (!data || KIV_GetAssertionHandler(nullptr) == KIV_DefaultAssertionPrompt) return;
+  const KIV_AssertData* record = KIV_GetAssertionReport();
+  if (!record || KIV_GetAssertionHandler(nullptr) == KIV_DefaultAssertionPrompt) return;
   KIV_AssertionPrint("\n\nKIV assertion report.\n");
   KIV_AssertionPrint("All KIV assertions between last init/quit:\n\n");
-  for (; data; data = data->next) {
-    KIV_AssertionPrint("'%s'\n    * %s (%s:%d)\n    * triggered %u time%s.\n    * always ignore: %s.\n",
-                       data->condition, data->function, data->file_name, data->line, data->trigger_count,
-                       data->trigger_count == 1 ? "" : "s", data->always_ignore ? "yes" : "no");
+  while (record) {
+    KIV_AssertData data;
+    {
+      const kiv::ScopedLock lock(state.lock);
+      data = *record;
+    }
+    KIV_AssertionPrint("'%s'\n    * %s (%s:%d)\n    * triggered %u time%s.\n    * always ignore: %s.\n", data.condition,
+                       data.function, data.file_name, data.line, data.trigger_count, data.trigger_count == 1 ? "" : "s",
+                       data.always_ignore ? "yes" : "no");
+    record = data.next;
   }
   KIV_AssertionPrint("\n");
   KIV_ResetAssertionReport();

@@ -10,6 +10,7 @@
 #include "KIV_error.h"
 #include "KIV_log.h"
 #include "KIV_string.h"
+#include "base/log.h"
 #include "base/support/lock.h"
 #include "base/thread/tls.h"
 
@@ -116,7 +117,8 @@ void kiv::setErrorList(const char* format, va_list arguments) {
   // Asked before the text is made: the question may reach Java and fail there, with a text that this one replaces.
   if (spare.asking) return;
   spare.asking = true;
-  const bool echo = KIV_LogGetPriority(KIV_LOGCATEGORY_ERROR) <= KIV_LOGPRIORITY_DEBUG;
+  // An error of the log output's own work, echoed into that output, would fail there again without end.
+  const bool echo = KIV_LogGetPriority(KIV_LOGCATEGORY_ERROR) <= KIV_LOGPRIORITY_DEBUG && !kiv::log::isCallerOutput();
   spare.asking = false;
 
   KIV_ErrorRecord& record = KIV_ThreadErrorRecord();
@@ -148,6 +150,13 @@ void kiv::dropErrorRecord() {
     tls::set(error_slot, nullptr, nullptr);
     KIV_FreeErrorRecord(record);
   }
+}
+
+kiv::WithoutErrorRecord::WithoutErrorRecord() : outer_(std::exchange(spare.making_record, true)) {}
+
+kiv::WithoutErrorRecord::~WithoutErrorRecord() {
+  spare.making_record = outer_;
+  if (!outer_) spare.record.set = false;
 }
 
 int KIV_SetError(const char* format, ...) {

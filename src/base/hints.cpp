@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "KIV_stdlib.h"
+#include "base/support/callback_calls.h"
 #include "base/support/lock.h"
 #include "base/support/owned.h"
 #include "base/support/text.h"
@@ -12,7 +13,8 @@ using kiv::ScopedLock;
 using kiv::SharedText;
 
 // Callbacks run with no lock held and may change these lists in any way. A walk therefore keeps no pointer across a
-// call: both lists are newest first, and it resumes at the first entry older than the last one that it saw.
+// call: both lists are newest first, and it resumes at the first entry older than the last one that it saw. Each call
+// is a CallbackCall, so that a removal, once it returns, is final.
 namespace {
 
 using Serial = uint64_t;
@@ -21,6 +23,7 @@ constexpr Serial kBeforeNewest = UINT64_MAX;
 struct KIV_HintWatch {
   KIV_HintCallback callback;
   void* userdata;
+  uint64_t id = kiv::CallbackCall::newId();
   Serial serial = 0;
   KIV_HintWatch* next = nullptr;
 };
@@ -78,40 +81,57 @@ KIV_Hint* findOrAdd(const char* name) {
   return find(name);
 }
 
-std::optional<KIV_HintWatch> watchOlderThan(const char* name, Serial serial) {
+// Whether a change at `priority` (none for a reset) still stands: a higher one may have been stored meanwhile.
+bool stands(const KIV_Hint& hint, std::optional<KIV_HintPriority> priority) {
+  return !priority || hint.priority <= *priority;
+}
+
+// Tells the callbacks of a change before it is made. Returns false when a value of higher priority was stored
+// meanwhile, by a callback or another thread; the callbacks not yet called are then not told.
+bool announce(const char* name, const SharedText& old_value, const char* new_value,
+              std::optional<KIV_HintPriority> priority) {
+  if (sameValue(old_value.get(), new_value)) return true;
   const ScopedLock lock(state.lock);
+  for (Serial serial = kBeforeNewest;;) {
+    const KIV_Hint* hint = find(name);
+    if (hint && !stands(*hint, priority)) return false;
+    const KIV_HintWatch* watch = hint ? firstOlder(hint->callbacks, serial) : nullptr;
+    if (!watch) return true;
+    const KIV_HintWatch called = *watch;
+    serial = called.serial;
+    const kiv::CallbackCall call(&state, called.id);
+    const kiv::ScopedUnlock unlocked(state.lock);
+    called.callback(called.userdata, name, old_value.get(), new_value);
+  }
+}
+
+// Checks the priority again as it stores, in one step. A callback may have cleared all hints meanwhile; then this one
+// stays forgotten with the rest.
+bool store(const char* name, SharedText value, std::optional<KIV_HintPriority> priority) {
+  const ScopedLock lock(state.lock);
+  KIV_Hint* hint = find(name);
+  if (!hint) return true;
+  if (!stands(*hint, priority)) return false;
+  // An unchanged value keeps its address, which KIV_GetHint has handed out. The old text is freed after the lock.
+  if (!sameValue(hint->value.get(), value.get())) std::swap(hint->value, value);
+  hint->priority = priority.value_or(KIV_HINTPRIORITY_DEFAULT);
+  return true;
+}
+
+// With the lock held.
+const char* effectiveValue(const char* name, const char* environment) {
   const KIV_Hint* hint = find(name);
-  const KIV_HintWatch* watch = hint ? firstOlder(hint->callbacks, serial) : nullptr;
-  return watch ? std::optional(*watch) : std::nullopt;
-}
-
-void announce(const char* name, const SharedText& old_value, const char* new_value) {
-  if (sameValue(old_value.get(), new_value)) return;
-  for (auto watch = watchOlderThan(name, kBeforeNewest); watch; watch = watchOlderThan(name, watch->serial)) {
-    watch->callback(watch->userdata, name, old_value.get(), new_value);
-  }
-}
-
-// A callback may have cleared all hints meanwhile; then this one stays forgotten with the rest.
-void store(const char* name, SharedText value, KIV_HintPriority priority) {
-  const ScopedLock lock(state.lock);
-  if (KIV_Hint* hint = find(name)) {
-    std::swap(hint->value, value);  // The old text is freed after the lock.
-    hint->priority = priority;
-  }
+  return hint && (!environment || hint->priority == KIV_HINTPRIORITY_OVERRIDE) ? hint->value.get() : environment;
 }
 
 }  // namespace
 
 kiv::HintValue::HintValue(const char* name) {
   if (!name) return;
-  text_ = KIV_getenv(name);
+  const char* environment = KIV_getenv(name);
   const ScopedLock lock(state.lock);
-  const KIV_Hint* hint = find(name);
-  if (hint && (!text_ || hint->priority == KIV_HINTPRIORITY_OVERRIDE)) {
-    stored_ = hint->value;
-    text_ = stored_.get();
-  }
+  text_ = effectiveValue(name, environment);
+  if (const KIV_Hint* hint = find(name); hint && text_ == hint->value.get()) stored_ = hint->value;
 }
 
 bool KIV_HintValueToBool(const char* value, bool fallback) {
@@ -137,10 +157,7 @@ KIV_Bool KIV_SetHintWithPriority(const char* name, const char* value, KIV_HintPr
     if (!hint || hint->priority > priority) return false;
     old_value = hint->value;
   }
-  announce(name, old_value, value);
-  // An unchanged value keeps its address, which KIV_GetHint has handed out.
-  store(name, sameValue(old_value.get(), new_value.get()) ? old_value : new_value, priority);
-  return true;
+  return announce(name, old_value, value, priority) && store(name, new_value, priority);
 }
 
 KIV_Bool KIV_SetHint(const char* name, const char* value) {
@@ -155,8 +172,8 @@ KIV_Bool KIV_ResetHint(const char* name) {
     if (!hint) return false;
     old_value = hint->value;
   }
-  announce(name, old_value, KIV_getenv(name));
-  store(name, {}, KIV_HINTPRIORITY_DEFAULT);
+  announce(name, old_value, KIV_getenv(name), std::nullopt);
+  store(name, {}, std::nullopt);
   return true;
 }
 
@@ -181,32 +198,39 @@ void KIV_AddHintCallback(const char* name, KIV_HintCallback callback, void* user
   }
   KIV_DelHintCallback(name, callback, userdata);
 
-  bool added = false;
-  if (auto watch = kiv::make<KIV_HintWatch>(callback, userdata)) {
-    const ScopedLock lock(state.lock);
-    KIV_Hint* hint = findOrAdd(name);
-    added = hint != nullptr;
-    if (added) pushFront(hint->callbacks, watch.release());
-  }
-  if (!added) {
+  auto watch = kiv::make<KIV_HintWatch>(callback, userdata);
+  SharedText stored;  // Keeps the value of the first call alive, and is freed after the lock.
+  const char* environment = KIV_getenv(name);
+  const ScopedLock lock(state.lock);
+  KIV_Hint* hint = watch ? findOrAdd(name) : nullptr;
+  if (!hint) {
+    const kiv::ScopedUnlock unlocked(state.lock);
     kiv::outOfMemory();
     return;
   }
-  const kiv::HintValue value(name);
-  callback(userdata, name, value.get(), value.get());
+  const uint64_t id = watch->id;
+  pushFront(hint->callbacks, watch.release());
+  const char* value = effectiveValue(name, environment);
+  if (value == hint->value.get()) stored = hint->value;
+  const kiv::CallbackCall call(&state, id);
+  const kiv::ScopedUnlock unlocked(state.lock);
+  callback(userdata, name, value, value);
 }
 
 void KIV_DelHintCallback(const char* name, KIV_HintCallback callback, void* userdata) {
   kiv::Owned<KIV_HintWatch> removed;
-  const ScopedLock lock(state.lock);
-  KIV_Hint* hint = find(name);
-  if (!hint) return;
-  for (KIV_HintWatch** link = &hint->callbacks; *link; link = &(*link)->next) {
-    if ((*link)->callback == callback && (*link)->userdata == userdata) {
-      removed.reset(std::exchange(*link, (*link)->next));
-      return;
+  {
+    const ScopedLock lock(state.lock);
+    KIV_Hint* hint = find(name);
+    if (!hint) return;
+    for (KIV_HintWatch** link = &hint->callbacks; *link; link = &(*link)->next) {
+      if ((*link)->callback == callback && (*link)->userdata == userdata) {
+        removed.reset(std::exchange(*link, (*link)->next));
+        break;
+      }
     }
   }
+  if (removed) kiv::CallbackCall::awaitOthers(&state, removed->id);
 }
 
 void KIV_ClearHints() {
@@ -215,6 +239,7 @@ void KIV_ClearHints() {
     const ScopedLock lock(state.lock);
     std::swap(hints, state.hints);
   }
+  kiv::CallbackCall::awaitOthers(&state, 0);
   for (KIV_Hint* hint = hints; hint; hint = hint->next) destroyAll(hint->callbacks);
   destroyAll(hints);
 }

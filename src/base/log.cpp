@@ -2,9 +2,12 @@
 
 #include <android/log.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
+#include "base/support/callback_calls.h"
 #include "base/support/formatted.h"
 #include "base/support/lock.h"
 #include "base/support/out_parameter.h"
@@ -25,10 +28,12 @@ void KIV_LogDefaultOutput(void* /*userdata*/, KIV_LogCategory category, KIV_LogP
   std::fprintf(stderr, "%s: %s\n", kiv::log::kPriorityNames[priority], text);
 }
 
+// The output runs with no lock held, so it may be called on several threads at once, and may log again itself.
 struct Output {
-  kiv::RecursiveMutex lock;  // Held while the function runs, which may log again.
+  kiv::Mutex lock;  // Guards the rest; held over no call.
   KIV_LogOutputFunction function = KIV_LogDefaultOutput;
   void* userdata = nullptr;
+  uint64_t id = UINT64_MAX;  // Of the first output; CallbackCall::newId counts up from 1.
 };
 constinit Output output;
 
@@ -49,8 +54,14 @@ void KIV_LogMessageV(KIV_LogCategory category, KIV_LogPriority priority, const c
   stripLineEnd(message.text(), message.size());
 
   const kiv::ScopedLock lock(output.lock);
-  if (output.function) output.function(output.userdata, category, priority, message.text());
+  const Output called{.function = output.function, .userdata = output.userdata, .id = output.id};
+  if (!called.function) return;
+  const kiv::CallbackCall call(&output, called.id);
+  const kiv::ScopedUnlock unlocked(output.lock);
+  called.function(called.userdata, category, priority, message.text());
 }
+
+bool kiv::log::isCallerOutput() { return kiv::CallbackCall::isCallerInside(&output); }
 
 // Only a variadic function itself can open its argument list.
 #define KIV_LOG_ARGUMENTS(category, priority)             \
@@ -80,7 +91,12 @@ void KIV_LogGetOutputFunction(KIV_LogOutputFunction* function, void** userdata) 
 }
 
 void KIV_LogSetOutputFunction(KIV_LogOutputFunction function, void* userdata) {
-  const kiv::ScopedLock lock(output.lock);
-  output.function = function;
-  output.userdata = userdata;
+  uint64_t replaced = 0;
+  {
+    const kiv::ScopedLock lock(output.lock);
+    output.function = function;
+    output.userdata = userdata;
+    replaced = std::exchange(output.id, kiv::CallbackCall::newId());
+  }
+  kiv::CallbackCall::awaitOthers(&output, replaced);
 }

@@ -11,6 +11,9 @@ inline constexpr std::array kCategoryNames = {"APP",   "ERROR",  "ASSERT", "SYST
                                               "VIDEO", "RENDER", "INPUT",  "TEST"};
 inline constexpr std::array kPriorityNames = {"", "VERBOSE", "DEBUG", "INFO", "WARN", "ERROR", "CRITICAL"};
 
+// Whether the calling thread is inside a call of the log output.
+bool isCallerOutput();
+
 }  // namespace kiv::log
 
 // Forgets the priorities that the application set. The output function stays.

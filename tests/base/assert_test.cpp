@@ -1,4 +1,7 @@
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "fake_layers.h"
 
@@ -73,6 +76,90 @@ TEST(Assert, AbortingAndNestingEndTheProcess) {
   EXPECT_EXIT(report(first), testing::ExitedWithCode(42), "triggered 1 time:");
   KIV_SetAssertionHandler([](const KIV_AssertData*, void*) { return report(second); }, nullptr);
   EXPECT_EXIT(report(first), testing::ExitedWithCode(42), "KIV assertion report");
+}
+
+// This thread's handler answers once the timer thread is about to report; that report must not wait for it.
+void abortBesideATimersReport(KIV_AssertionHandler handler) {
+  static std::atomic<bool> timer_reports = false;
+  static KIV_AssertionHandler main_handler;
+  static KIV_ThreadIDValue main_thread;
+  main_handler = handler;
+  main_thread = KIV_ThreadID();
+  KIV_SetAssertionHandler(
+      [](const KIV_AssertData* data, void* userdata) -> KIV_AssertState {
+        if (KIV_ThreadID() != main_thread) return KIV_ASSERTSTATE_IGNORE;
+        if (!waitUntil([] { return timer_reports.load(); })) std::abort();
+        KIV_Delay(5);
+        return main_handler(data, userdata);
+      },
+      nullptr);
+  if (KIV_Init(KIV_INIT_TIMER) < 0) std::abort();
+  KIV_AddTimer(
+      0,
+      [](uint32_t, void*) {
+        timer_reports = true;
+        report(second);
+        return 0u;
+      },
+      nullptr);
+  report(first);
+  std::_Exit(42);  // After a handler that quit by itself.
+}
+
+TEST(Assert, AnAbortQuitsWhileAnotherThreadReports) {
+  EXPECT_EXIT(
+      abortBesideATimersReport([](const KIV_AssertData*, void*) -> KIV_AssertState { return KIV_ASSERTSTATE_ABORT; }),
+      testing::ExitedWithCode(42), "");
+  EXPECT_EXIT(abortBesideATimersReport([](const KIV_AssertData*, void*) -> KIV_AssertState {
+                KIV_Quit();
+                return KIV_ASSERTSTATE_IGNORE;
+              }),
+              testing::ExitedWithCode(42), "");
+  EXPECT_EXIT(
+      {
+        const TemporaryDirectory directory;
+        if (!std::freopen(directory.write("typed", "a\n").c_str(), "r", stdin)) std::abort();
+        abortBesideATimersReport(KIV_GetDefaultAssertionHandler());
+      },
+      testing::ExitedWithCode(42), "");
+}
+
+// The default handler logs, and the output reports assertions of its own.
+TEST(Assert, AHandlerMayLogWhileAnOutputReports) {
+  const ScopedEnv env("KIV_ASSERT", "ignore");
+  const CapturedLog captured;
+  KIV_SetAssertionHandler(nullptr, nullptr);
+  KIV_LogSetOutputFunction(
+      [](void*, int, KIV_LogPriority, const char* text) {
+        if (text == std::string("reports")) report(second);
+      },
+      nullptr);
+  std::atomic<bool> done = false;
+  std::thread reporter([&] {
+    for (int i = 0; i < 300; ++i) report(first);
+    done = true;
+  });
+  EXPECT_TRUE(waitUntil([&] {
+    KIV_Log("reports");
+    return done.load();
+  }));
+  reporter.join();
+  KIV_ResetAssertionReport();
+}
+
+TEST(Assert, TheReportIsResetWhileOtherThreadsReport) {
+  const ScopedEnv env("KIV_ASSERT", "always_ignore");
+  const CapturedLog captured;
+  KIV_SetAssertionHandler(nullptr, nullptr);
+  std::atomic<bool> done = false;
+  std::thread reporter([&] {
+    for (int i = 0; i < 2000; ++i) report(first);
+    done = true;
+  });
+  while (!done) KIV_ResetAssertionReport();
+  reporter.join();
+  KIV_ResetAssertionReport();
+  EXPECT_EQ(KIV_GetAssertionReport(), nullptr);
 }
 
 }  // namespace

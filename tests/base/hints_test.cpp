@@ -1,4 +1,5 @@
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "support/test.h"
@@ -82,6 +83,61 @@ TEST(Hints, ACallbackMayChangeEverything) {
   KIV_SetHint("X", "new");
   KIV_SetHint("X", "clear");
   EXPECT_EQ(takeHeard(), "a:old>nested a:old>new ");
+}
+
+TEST(Hints, AnOverrideIsNeverReplacedByANormalValue) {
+  static std::atomic<bool> normal_stored = false;
+  KIV_AddHintCallback(
+      "X", [](void*, const char*, const char*, const char*) { std::this_thread::yield(); }, nullptr);
+  for (int round = 0; round < 300; ++round) {
+    KIV_ResetHint("X");
+    std::atomic<bool> go = false;
+    std::thread normal([&] {
+      while (!go) {
+      }
+      normal_stored = KIV_SetHint("X", "normal");
+    });
+    go = true;
+    EXPECT_TRUE(KIV_SetHintWithPriority("X", "override", KIV_HINTPRIORITY_OVERRIDE));
+    normal.join();
+    ASSERT_STREQ(KIV_GetHint("X"), "override") << "round " << round;
+  }
+  // A callback that overrides the value being set wins as well.
+  KIV_AddHintCallback(
+      "Y",
+      [](void*, const char*, const char*, const char* value) {
+        if (value && value == std::string("normal"))
+          KIV_SetHintWithPriority("Y", "override", KIV_HINTPRIORITY_OVERRIDE);
+      },
+      nullptr);
+  EXPECT_FALSE(KIV_SetHint("Y", "normal"));
+  EXPECT_STREQ(KIV_GetHint("Y"), "override");
+  KIV_ClearHints();
+}
+
+// Once the removal has returned, the callback's data may be freed while another thread goes on setting the hint.
+TEST(Hints, ARemovalIsFinal) {
+  std::atomic<bool> done = false;
+  std::thread setter([&] {
+    for (int i = 0; !done; ++i) KIV_SetHint("X", i % 2 ? "1" : "0");
+  });
+  const auto use = [](void* data, const char*, const char*, const char*) {
+    auto& calls = *static_cast<std::atomic<int>*>(data);
+    std::this_thread::yield();
+    ++calls;
+  };
+  for (int round = 0; round < 300; ++round) {
+    auto calls = std::make_unique<std::atomic<int>>(0);
+    KIV_AddHintCallback("X", use, calls.get());
+    while (*calls < 2) std::this_thread::yield();
+    KIV_DelHintCallback("X", use, calls.get());
+    const int after_removal = *calls;
+    std::this_thread::yield();
+    ASSERT_EQ(*calls, after_removal);
+  }
+  done = true;
+  setter.join();
+  KIV_ClearHints();
 }
 
 TEST(Hints, RunningOutOfMemoryChangesNothing) {

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "support/test.h"
 
 namespace kiv::test {
@@ -68,6 +71,81 @@ TEST(Log, TheDefaultOutputWritesToAndroidAndStandardError) {
   KIV_Log("silenced");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "W/KIV/AUDIO: a\nWARN: a\nF/KIV/RESERVED: b\nCRITICAL: b\n?/KIV/CUSTOM: c\n: c\n");
+}
+
+// The timer thread logs without pause, so that it waits to log while the output runs on this thread.
+TEST(Log, AnOutputMayStopTheTimerThreadWhileItLogs) {
+  for (const KIV_InitFlags stop : {KIV_INIT_TIMER, KIV_INIT_EVERYTHING}) {
+    const CapturedLog captured;
+    static KIV_InitFlags stopped;
+    static std::atomic<int> ticks;
+    static std::atomic<bool> stopping;
+    stopped = stop;
+    ticks = 0;
+    stopping = false;
+    KIV_LogSetOutputFunction(
+        [](void*, int, KIV_LogPriority, const char* text) {
+          if (text != std::string("stop")) return;
+          stopping = true;
+          stopped == KIV_INIT_EVERYTHING ? KIV_Quit() : KIV_QuitSubSystem(stopped);
+        },
+        nullptr);
+    ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
+    KIV_AddTimer(
+        0,
+        [](uint32_t, void*) {
+          while (!stopping) KIV_Log("tick %d", ++ticks);
+          return 0u;
+        },
+        nullptr);
+    ASSERT_TRUE(waitUntil([] { return ticks > 10; }));
+    KIV_Log("stop");
+    EXPECT_EQ(KIV_WasInit(KIV_INIT_TIMER), 0u);
+    KIV_Quit();
+  }
+}
+
+TEST(Log, ErrorsOfTheOutputsOwnWorkAreNotLoggedAgain) {
+  const CapturedLog captured;
+  static int calls = 0;
+  KIV_LogSetOutputFunction(
+      [](void*, int, KIV_LogPriority, const char*) {
+        ++calls;
+        KIV_RWops* stream = KIV_RWFromConstMem("x", 1);
+        EXPECT_EQ(KIV_WriteU8(stream, 1), 0u);
+        KIV_RWclose(stream);
+        KIV_SetError("the output failed");
+      },
+      nullptr);
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  KIV_SetError("logged once");
+  KIV_LogResetPriorities();
+  EXPECT_EQ(calls, 1);
+  EXPECT_STREQ(KIV_GetError(), "the output failed");
+}
+
+TEST(Log, ReplacingTheOutputWaitsForItsCallsOnOtherThreads) {
+  const CapturedLog captured;
+  static std::atomic<bool> entered = false;
+  static std::atomic<bool> replacing = false;
+  static std::atomic<bool> replaced = false;
+  KIV_LogSetOutputFunction(
+      [](void*, int, KIV_LogPriority, const char*) {
+        entered = true;
+        EXPECT_TRUE(waitUntil([] { return replacing.load(); }));
+        std::this_thread::yield();
+        EXPECT_FALSE(replaced);
+      },
+      nullptr);
+  std::thread logger([] { KIV_Log("slow"); });
+  ASSERT_TRUE(waitUntil([] { return entered.load(); }));
+  std::thread replacer([] {
+    replacing = true;
+    KIV_LogSetOutputFunction(nullptr, nullptr);
+    replaced = true;
+  });
+  replacer.join();
+  logger.join();
 }
 
 }  // namespace

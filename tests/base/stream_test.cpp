@@ -101,5 +101,14 @@ TEST(LoadFile, ReadsToTheEndWhateverTheSizeSays) {
   }
 }
 
+TEST(PlainStream, ClosesByFreeingItselfUnlessTheApplicationSaysOtherwise) {
+  const LeakCheck leaks;
+  KIV_RWops* stream = KIV_AllocRW();
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->kind, uint32_t{KIV_RWOPS_PLAIN});
+  EXPECT_EQ(stream->read, nullptr);
+  EXPECT_EQ(KIV_RWclose(stream), 0);
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -129,6 +129,47 @@ TEST(ThreadLocals, FirstUseFromManyThreadsLosesNothing) {
   }
 }
 
+TEST(ThreadLocals, ADestructorMayCleanUpOrQuitAndRunsOnce) {
+  const LeakCheck leaks;
+  static int runs = 0;
+  const KIV_TLSID slot = KIV_TLSCreate();
+  for (const KIV_TLSDestructor destructor :
+       {+[](void*) { ++runs, KIV_TLSCleanup(); }, +[](void*) { ++runs, KIV_Quit(); }}) {
+    runs = 0;
+    runOnThread([&] { return KIV_TLSSet(slot, "value", destructor); });
+    EXPECT_EQ(runs, 1);
+    KIV_TLSSet(slot, "value", destructor);
+    KIV_TLSCleanup();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(KIV_TLSGet(slot), nullptr);
+  }
+}
+
+// The table of a thread that ends goes last, through the application's free.
+TEST(ThreadLocals, AFreeThatAsksForTheErrorLeavesNothingAsThreadsEnd) {
+  static KIV_free_func free_func;
+  static std::atomic<int> freeing = 0;  // A detached thread's last free ends after its block is counted.
+  KIV_malloc_func malloc_func;
+  KIV_calloc_func calloc_func;
+  KIV_realloc_func realloc_func;
+  KIV_GetMemoryFunctions(&malloc_func, &calloc_func, &realloc_func, &free_func);
+  KIV_SetError("this thread keeps its table");
+  const int baseline = KIV_GetNumAllocations();
+  KIV_SetMemoryFunctions(malloc_func, calloc_func, realloc_func, [](void* block) {
+    ++freeing;
+    if (*KIV_GetError() == '\0') KIV_SetError("freed");
+    free_func(block);
+    --freeing;
+  });
+  for (int i = 0; i < 20; ++i) {
+    runOnThread([] { return KIV_SetError("has a table"); });
+    KIV_DetachThread(KIV_CreateThread([](void*) { return KIV_SetError("has a table"); }, "detached", nullptr));
+  }
+  EXPECT_TRUE(waitUntil([&] { return KIV_GetNumAllocations() == baseline && freeing == 0; }))
+      << KIV_GetNumAllocations() - baseline << " blocks left";
+  KIV_SetMemoryFunctions(malloc_func, calloc_func, realloc_func, free_func);
+}
+
 TEST(Synchronisation, MutexesAreRecursiveAndConditionsWake) {
   KIV_Mutex* mutex = KIV_CreateMutex();
   KIV_Cond* cond = KIV_CreateCond();

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 #include "support/test.h"
 
@@ -123,18 +124,70 @@ TEST(Timers, ACallbackCannotRestartThemWhileTheyStop) {
   EXPECT_EQ(entered, 1);
 }
 
-TEST(Timers, ACallbackMayStopThem) {
-  KIV_ClearError();
-  const int baseline = KIV_GetNumAllocations();
+// The callback goes on after its stop has returned; KIV_Quit waits for it, and the data it uses may then go.
+TEST(Timers, ACallbackMayStopThemAndQuitWaitsForIt) {
+  const LeakCheck leaks;
+  struct Work {
+    std::atomic<bool> stopped = false;
+    std::atomic<bool> finished = false;
+  };
+  auto work = std::make_unique<Work>();
   ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
-  const auto stop = [](uint32_t, void*) {
+  const auto stop = [](uint32_t, void* data) {
+    auto& work = *static_cast<Work*>(data);
     KIV_QuitSubSystem(KIV_INIT_TIMER);
+    work.stopped = true;
+    KIV_Delay(20);
+    work.finished = true;
     return 1u;
   };
-  KIV_AddTimer(0, stop, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return KIV_GetNumAllocations() == baseline; }));
+  KIV_AddTimer(0, stop, work.get());
+  ASSERT_TRUE(waitUntil([&] { return work->stopped.load(); }));
+  KIV_Quit();
+  EXPECT_TRUE(work->finished);
+  work.reset();
+  EXPECT_EQ(KIV_Init(KIV_INIT_TIMER), 0) << KIV_GetError();
   passTime(1);
   KIV_Quit();
+}
+
+// Each failure of KIV_AddTimer is echoed into the log, whose output removes a timer.
+TEST(Timers, AreAddedAndRemovedByALogOutputAndAnAllocatorAsAnAdditionFails) {
+  const CapturedLog captured;
+  KIV_LogSetOutputFunction([](void*, int, KIV_LogPriority, const char*) { KIV_RemoveTimer(1); }, nullptr);
+  KIV_LogSetPriority(KIV_LOGCATEGORY_ERROR, KIV_LOGPRIORITY_DEBUG);
+  {
+    const FailingAllocation exhausted(1, FailingAllocation::kFromThenOn);
+    EXPECT_FAILS(KIV_AddTimer(1000, countOnce, nullptr), 0, kOutOfMemory);
+  }
+  static Count refused = 0;
+  const auto add_once_stopped = [](uint32_t, void*) {
+    KIV_QuitSubSystem(KIV_INIT_TIMER);
+    if (KIV_AddTimer(1000, countOnce, nullptr) == 0) ++refused;
+    return 0u;
+  };
+  ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
+  KIV_AddTimer(0, add_once_stopped, nullptr);
+  ASSERT_TRUE(waitUntil([] { return refused == 1; }));
+  KIV_Quit();
+
+  static KIV_malloc_func malloc_func;
+  KIV_calloc_func calloc_func;
+  KIV_realloc_func realloc_func;
+  KIV_free_func free_func;
+  KIV_GetMemoryFunctions(&malloc_func, &calloc_func, &realloc_func, &free_func);
+  KIV_SetMemoryFunctions(
+      [](size_t size) {
+        KIV_Log("allocates");
+        return malloc_func(size);
+      },
+      calloc_func, realloc_func, free_func);
+  Count fired = 0;
+  EXPECT_NE(KIV_AddTimer(0, countOnce, &fired), 0);
+  EXPECT_TRUE(waitUntil([&] { return fired == 1; }));
+  KIV_Quit();
+  KIV_SetMemoryFunctions(malloc_func, calloc_func, realloc_func, free_func);
+  KIV_LogResetPriorities();
 }
 
 TEST(Timers, ReportExhaustion) {

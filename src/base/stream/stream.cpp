@@ -38,11 +38,18 @@ kiv::Buffer<uint8_t> readAll(KIV_RWops* stream, size_t& total) {
   return bytes;
 }
 
+// What an application's stream does on close unless it says otherwise.
+int closePlainStream(KIV_RWops* stream) {
+  KIV_FreeRW(stream);
+  return 0;
+}
+
 }  // namespace
 
 KIV_RWops* KIV_AllocRW() {
   auto stream = kiv::make<KIV_RWops>();
   if (!stream) return kiv::outOfMemory();
+  stream->close = closePlainStream;
   return stream.release();
 }
 

@@ -7,6 +7,7 @@
 
 #include "KIV_string.h"
 #include "base/android_calls.h"
+#include "base/error.h"
 #include "base/hints.h"
 #include "base/init.h"
 #include "base/support/out_parameter.h"
@@ -54,6 +55,7 @@ void KIV_ThreadBody(KIV_Thread* thread) {
   thread->id = KIV_ThreadID();
   thread->status = thread->function(thread->data);
   KIV_TLSCleanup();
+  const kiv::WithoutErrorRecord ending;  // The application's free may ask for the error text as the object goes.
   if (!thread->leaveAliveFor(KIV_ThreadState::kFinished)) kiv::destroy(thread);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <span>
+#include <utility>
 
 #include "base/error.h"
 #include "base/support/checked.h"
@@ -78,15 +79,17 @@ int KIV_TLSSet(KIV_TLSID id, const void* value, KIV_TLSDestructor destructor) {
   return 0;
 }
 
+// A value is forgotten before its destructor runs, so that a destructor that cleans up again does not meet it.
 void KIV_TLSCleanup() {
-  for (KIV_TLSID id = 1; const Entry* entry = findEntry(id); ++id) {
-    if (!entry->destructor) continue;
-    entry->destructor(entry->data);
-    if (Entry* moved = findEntry(id)) *moved = {};
+  for (KIV_TLSID id = 1; Entry* entry = findEntry(id); ++id) {
+    const Entry value = std::exchange(*entry, {});
+    if (value.destructor) value.destructor(value.data);
   }
   kiv::dropErrorRecord();  // A later destructor may have made a new one.
   if (KIV_TLSTable* table = KIV_PlatformTLSGet()) {
     KIV_PlatformTLSSet(nullptr);
+    // The application's free may ask for the error text, which would make a record and a table again.
+    const kiv::WithoutErrorRecord spare;
     KIV_free(table);
   }
 }

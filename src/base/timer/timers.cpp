@@ -1,5 +1,7 @@
 #include "base/timer/timers.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -32,13 +34,18 @@ void freeAll(KIV_Timer*& list) {
   while (list) kiv::destroy(pop(list));
 }
 
-enum class Phase { kStopped, kRunning, kStopping };
+// Stopping lasts until the worker has been joined: whoever stops or starts the service next, from another thread, joins
+// a worker that a callback of its own stopped.
+enum class Phase { kStopped, kStarting, kRunning, kStopping };
 
 // What all threads share. The schedule is the worker's alone, and lives on its stack.
 struct KIV_TimerData {
-  kiv::Mutex lock;
-  std::atomic<Phase> phase = Phase::kStopped;
+  kiv::Mutex lock;                                    // Held over no callback, no allocation and no error report.
+  pthread_cond_t settled = PTHREAD_COND_INITIALIZER;  // Signalled as a start or a join ends.
+  std::atomic<Phase> phase = Phase::kStopped;         // Changed under the lock; the worker reads it without.
+  bool joining = false;
   KIV_Thread* worker = nullptr;
+  std::atomic<KIV_ThreadIDValue> worker_id = 0;
   kiv::SemaphorePtr wake_up;
   KIV_TimerID next_id = 1;
   KIV_Timer* live = nullptr;
@@ -51,6 +58,32 @@ struct KIV_TimerData {
     if (!*link) return false;
     std::exchange(*link, (*link)->next_live)->canceled = true;
     return true;
+  }
+
+  bool isCallerWorker() const { return worker_id == KIV_ThreadID(); }
+  void wait() { pthread_cond_wait(&settled, lock.native()); }
+  void settle(Phase next) {
+    phase = next;
+    pthread_cond_broadcast(&settled);
+  }
+
+  // With the lock held, which it lets go of while it waits. Returns once the worker of a stop has ended, or at once
+  // on the worker itself.
+  void awaitStopped() {
+    while (phase == Phase::kStopping && !isCallerWorker()) {
+      if (joining) {
+        wait();
+        continue;
+      }
+      joining = true;
+      KIV_Thread* const ended = std::exchange(worker, nullptr);
+      {
+        const kiv::ScopedUnlock unlocked(lock);
+        KIV_WaitThread(ended, nullptr);
+      }
+      joining = false;
+      settle(Phase::kStopped);
+    }
   }
 };
 constinit KIV_TimerData& service = kiv::immortal<KIV_TimerData>();
@@ -101,57 +134,95 @@ class Schedule {
   KIV_Timer* first_ = nullptr;
 };
 
-// The worker also takes the service down, because whoever stops it from a callback cannot wait for that.
+// The worker frees what it leaves behind itself, because whoever stops it from a callback cannot wait for that.
 int KIV_TimerWorker(void* /*data*/) {
-  Schedule schedule;
-  for (schedule.takePending(); service.phase == Phase::kRunning; schedule.takePending()) {
-    schedule.runDue(KIV_GetTicks64());
-    KIV_SemWaitTimeout(service.wake_up.get(), schedule.timeUntilDue());
+  service.worker_id = KIV_ThreadID();
+  {
+    const ScopedLock lock(service.lock);
+    while (service.phase == Phase::kStarting) service.wait();  // For the start that made it to publish it.
   }
-
-  const ScopedLock lock(service.lock);
-  service.live = nullptr;
-  freeAll(service.pending);
-  freeAll(service.free);
-  service.wake_up.reset();
-  service.phase = Phase::kStopped;
+  {
+    Schedule schedule;
+    for (schedule.takePending(); service.phase == Phase::kRunning; schedule.takePending()) {
+      schedule.runDue(KIV_GetTicks64());
+      KIV_SemWaitTimeout(service.wake_up.get(), schedule.timeUntilDue());
+    }
+  }
+  KIV_Timer* pending = nullptr;
+  KIV_Timer* free = nullptr;
+  kiv::SemaphorePtr wake_up;
+  {
+    const ScopedLock lock(service.lock);
+    service.live = nullptr;
+    pending = std::exchange(service.pending, nullptr);
+    free = std::exchange(service.free, nullptr);
+    wake_up = std::move(service.wake_up);
+  }
+  freeAll(pending);
+  freeAll(free);
+  service.worker_id = 0;
   return 0;
 }
 
-// With the lock held, which the new worker takes first.
-int start() {
-  if (service.phase == Phase::kRunning) return 0;
-  if (service.phase == Phase::kStopping) return kiv::unsupported();
-  kiv::SemaphorePtr wake_up(KIV_CreateSemaphore(0));
-  service.worker = wake_up ? KIV_SpawnThread(KIV_TimerWorker, "KIVTimer", 0, nullptr) : nullptr;
-  if (!service.worker) return kiv::failed();
+enum class Start { kRunning, kFailed, kRefused };
+
+// With the lock held, which it lets go of while it makes the worker. Reports no error of its own.
+Start start() {
+  for (;;) {
+    if (service.phase == Phase::kRunning) return Start::kRunning;
+    if (service.phase == Phase::kStopped) break;
+    if (service.phase == Phase::kStarting) {
+      service.wait();
+    } else if (service.isCallerWorker()) {
+      return Start::kRefused;  // A callback that stopped the service cannot wait for its own end.
+    } else {
+      service.awaitStopped();
+    }
+  }
+  service.phase = Phase::kStarting;
+  kiv::SemaphorePtr wake_up;
+  KIV_Thread* worker = nullptr;
+  {
+    const kiv::ScopedUnlock unlocked(service.lock);
+    wake_up.reset(KIV_CreateSemaphore(0));
+    if (wake_up) worker = KIV_SpawnThread(KIV_TimerWorker, "KIVTimer", 0, nullptr);
+  }
+  if (!worker) {
+    service.settle(Phase::kStopped);
+    const kiv::ScopedUnlock unlocked(service.lock);
+    wake_up.reset();
+    return Start::kFailed;
+  }
   service.wake_up = std::move(wake_up);
+  service.worker = worker;
   service.next_id = 1;
-  service.phase = Phase::kRunning;
-  return 0;
+  service.settle(Phase::kRunning);
+  return Start::kRunning;
+}
+
+int report(Start started) {
+  if (started == Start::kRefused) return kiv::unsupported();
+  return started == Start::kRunning ? 0 : kiv::failed();
 }
 
 }  // namespace
 
 int KIV_StartTimers() {
-  const ScopedLock lock(service.lock);
-  return start();
+  Start started = Start::kFailed;
+  {
+    const ScopedLock lock(service.lock);
+    started = start();
+  }
+  return report(started);
 }
 
 void KIV_StopTimers() {
-  KIV_Thread* worker = nullptr;
-  {
-    const ScopedLock lock(service.lock);
-    if (service.phase != Phase::kRunning) return;
+  const ScopedLock lock(service.lock);
+  if (service.phase == Phase::kRunning) {
     service.phase = Phase::kStopping;
-    worker = std::exchange(service.worker, nullptr);
     KIV_SemPost(service.wake_up.get());
   }
-  if (KIV_GetThreadID(worker) == KIV_ThreadID()) {
-    KIV_DetachThread(worker);
-  } else {
-    KIV_WaitThread(worker, nullptr);
-  }
+  service.awaitStopped();
 }
 
 KIV_TimerID KIV_AddTimer(uint32_t interval, KIV_TimerCallback callback, void* param) {
@@ -159,16 +230,33 @@ KIV_TimerID KIV_AddTimer(uint32_t interval, KIV_TimerCallback callback, void* pa
     kiv::invalidParameter("callback");
     return 0;
   }
-  const ScopedLock lock(service.lock);
-  if (start() < 0) return 0;
-  void* record = service.free ? pop(service.free) : KIV_malloc(sizeof(KIV_Timer));
+  kiv::Buffer<KIV_Timer> record;
+  {
+    const ScopedLock lock(service.lock);
+    const Start started = start();
+    if (started != Start::kRunning) {
+      const kiv::ScopedUnlock unlocked(service.lock);
+      report(started);
+      return 0;
+    }
+    if (service.free) record.reset(pop(service.free));
+  }
+  if (!record) record.reset(static_cast<KIV_Timer*>(KIV_malloc(sizeof(KIV_Timer))));
   if (!record) {
     kiv::outOfMemory();
     return 0;
   }
+
+  const ScopedLock lock(service.lock);
+  if (service.phase != Phase::kRunning) {
+    const kiv::ScopedUnlock unlocked(service.lock);
+    record.reset();
+    kiv::unsupported();
+    return 0;
+  }
   const KIV_TimerID id = service.next_id;
   service.next_id = id % INT32_MAX + 1;
-  auto* timer = new (record) KIV_Timer{id, callback, param, interval, KIV_GetTicks64() + interval};
+  auto* timer = new (record.release()) KIV_Timer{id, callback, param, interval, KIV_GetTicks64() + interval};
   timer->next_live = std::exchange(service.live, timer);
   push(service.pending, timer);
   KIV_SemPost(service.wake_up.get());

@@ -3,8 +3,9 @@
 #include <span>
 
 #include "KIV_bmp.h"
-#include "base/stream/stream_ptr.h"
 #include "base/support/checked.h"
+#include "base/support/failure.h"
+#include "base/support/scope.h"
 #include "surface/bmp/layout.h"
 #include "surface/bmp/run_lengths.h"
 #include "surface/format.h"
@@ -68,49 +69,81 @@ class Reader {
     return position && KIV_RWseek(stream_, *position, KIV_RW_SEEK_SET) >= 0 ? 0 : KIV_Error(KIV_ERRORCODE_SEEK);
   }
 
-  // Fields beyond the end of the stream read as 0.
+  // Each read is judged by its result: one that succeeds may still leave an error text, which means nothing. Once a
+  // read has failed, with its own text or the fixed one, no more are made and the fields left read as 0.
+  bool readExactly(void* destination, size_t size) {
+    if (header_failed_) return false;
+    KIV_ClearError();
+    if (KIV_RWread(stream_, destination, 1, size) == size) return true;
+    if (*KIV_GetError() == '\0') KIV_Error(KIV_ERRORCODE_READ);
+    header_failed_ = true;
+    return false;
+  }
+
+  template <class T>
+  T field() {
+    T value = 0;
+    readExactly(&value, sizeof value);
+    return value;  // Little-endian, as the processor.
+  }
+
+  void skip(size_t count) {
+    uint8_t bytes[12];
+    readExactly(bytes, count);
+  }
+
+  void skipTo(int64_t offset) {
+    if (header_failed_ || offset == 0) return;
+    KIV_ClearError();
+    if (KIV_RWseek(stream_, offset, KIV_RW_SEEK_CUR) >= 0) return;
+    if (*KIV_GetError() == '\0') KIV_Error(KIV_ERRORCODE_SEEK);
+    header_failed_ = true;
+  }
+
   int readHeader() {
     uint16_t signature = 0;
     if (KIV_RWread(stream_, &signature, 1, 2) != 2) return KIV_Error(KIV_ERRORCODE_READ);
     if (signature != kSignature) return fail("File is not a Windows BMP file");
-    discard(8);  // The file's size and two reserved fields.
-    header_.pixels_offset = KIV_ReadLE32(stream_);
-    header_.size = KIV_ReadLE32(stream_);
+    skip(8);  // The file's size and two reserved fields.
+    header_.pixels_offset = field<uint32_t>();
+    header_.size = field<uint32_t>();
     if (header_.size == kCoreHeader) readCoreHeader();
     if (header_.size >= kInfoHeader) readInfoHeader();
 
     if (header_.width < 1 || header_.height == 0 || header_.height == INT32_MIN) {
       return fail("BMP file with bad dimensions (%dx%d)", header_.width, header_.height);
     }
-    return *KIV_GetError() == '\0' ? 0 : -1;
+    return header_failed_ ? -1 : 0;
   }
 
   void readCoreHeader() {
-    header_.width = KIV_ReadLE16(stream_);
-    header_.height = KIV_ReadLE16(stream_);
-    discard(2);  // Planes.
-    header_.bit_count = KIV_ReadLE16(stream_);
+    header_.width = field<uint16_t>();
+    header_.height = field<uint16_t>();
+    skip(2);  // Planes.
+    header_.bit_count = field<uint16_t>();
   }
 
   void readInfoHeader() {
-    header_.width = static_cast<int32_t>(KIV_ReadLE32(stream_));
-    header_.height = static_cast<int32_t>(KIV_ReadLE32(stream_));
-    discard(2);  // Planes.
-    header_.bit_count = KIV_ReadLE16(stream_);
-    header_.compression = KIV_ReadLE32(stream_);
-    discard(12);  // The image's size and its resolution.
-    header_.colors_used = KIV_ReadLE32(stream_);
-    discard(4);  // Important colours.
+    header_.width = field<int32_t>();
+    header_.height = field<int32_t>();
+    skip(2);  // Planes.
+    header_.bit_count = field<uint16_t>();
+    header_.compression = field<uint32_t>();
+    skip(12);  // The image's size and its resolution.
+    header_.colors_used = field<uint32_t>();
+    skip(4);  // Important colours.
 
     uint32_t consumed = kInfoHeader;
     // The colour masks follow even a header that has no room for them.
     if (header_.compression == BI_BITFIELDS && header_.size != kMasklessHeader) {
       const bool with_alpha = header_.size >= kAlphaMaskHeader;
-      header_.masks = {KIV_ReadLE32(stream_), KIV_ReadLE32(stream_), KIV_ReadLE32(stream_),
-                       with_alpha ? KIV_ReadLE32(stream_) : 0};
+      header_.masks.r = field<uint32_t>();
+      header_.masks.g = field<uint32_t>();
+      header_.masks.b = field<uint32_t>();
+      header_.masks.a = with_alpha ? field<uint32_t>() : 0;
       consumed = with_alpha ? kAlphaMaskHeader : kColorMasksHeader;
     }
-    if (consumed < header_.size) KIV_RWseek(stream_, header_.size - consumed, KIV_RW_SEEK_CUR);
+    if (consumed < header_.size) skipTo(header_.size - consumed);
   }
 
   int createSurface() {
@@ -179,6 +212,7 @@ class Reader {
   KIV_RWops* stream_;
   int64_t start_;
   Header header_;
+  bool header_failed_ = false;
   SurfacePtr surface_;
 };
 
@@ -187,12 +221,20 @@ class Reader {
 
 KIV_Surface* KIV_LoadBMP_RW(KIV_RWops* src, int freesrc) {
   if (!src) return kiv::invalidParameter("src");
-  const kiv::StreamPtr closer(freesrc ? src : nullptr);
+  // Neither putting the stream back nor closing it replaces the reason for a failure.
+  const kiv::ScopeExit close([&] {
+    if (!freesrc) return;
+    const kiv::KeepError reason;
+    KIV_RWclose(src);
+  });
   const int64_t start = KIV_RWtell(src);
   if (start < 0) return kiv::failed();
 
-  KIV_ClearError();  // A stream's failure while the header is read shows only as an error text.
+  KIV_ClearError();
   kiv::SurfacePtr surface = kiv::bmp::Reader(src, start).load();
-  if (!surface) KIV_RWseek(src, start, KIV_RW_SEEK_SET);
+  if (!surface) {
+    const kiv::KeepError reason;
+    KIV_RWseek(src, start, KIV_RW_SEEK_SET);
+  }
   return surface.release();
 }

@@ -193,6 +193,43 @@ TEST(BmpReader, RefusesWhatItCannotShow) {
   });
 }
 
+// A stream of the application's own over a block, whose reads leave an error text behind, as a read that looks for
+// an override file first would, and which sets only what the loader needs unless it is told to close too.
+struct NoisyStream {
+  static KIV_RWops* open(const Bytes& bytes, bool failing_close) {
+    KIV_RWops* stream = KIV_AllocRW();
+    stream->fields.user.data1 = KIV_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    stream->size = [](KIV_RWops* self) { return KIV_RWsize(inner(self)); };
+    stream->seek = [](KIV_RWops* self, int64_t offset, int whence) { return KIV_RWseek(inner(self), offset, whence); };
+    stream->read = [](KIV_RWops* self, void* destination, size_t size, size_t count) {
+      const size_t read = KIV_RWread(inner(self), destination, size, count);
+      KIV_SetError("no override file");
+      return read;
+    };
+    const auto close = [](KIV_RWops* self) {
+      KIV_RWclose(inner(self));
+      KIV_FreeRW(self);
+      return KIV_SetError("the close failed");
+    };
+    if (failing_close) stream->close = close;
+    return stream;
+  }
+  static KIV_RWops* inner(KIV_RWops* self) { return static_cast<KIV_RWops*>(self->fields.user.data1); }
+};
+
+TEST(BmpReader, JudgesEachReadByItsResultAndKeepsTheReasonOverTheClose) {
+  const LeakCheck leaks;
+  const Bytes image = File{.pixels = {0, 0, 0, 0}}.build();
+  const SurfacePtr surface(KIV_LoadBMP_RW(NoisyStream::open(image, false), true));
+  ASSERT_TRUE(surface) << KIV_GetError();
+  EXPECT_EQ(surface->w, 1);
+
+  EXPECT_FAILS(KIV_LoadBMP_RW(NoisyStream::open({'P', 'N', 'G'}, true), true), nullptr,
+               "File is not a Windows BMP file");
+  const Bytes cut(image.begin(), image.begin() + 32);  // Within the compression field.
+  EXPECT_FAILS(KIV_LoadBMP_RW(NoisyStream::open(cut, true), true), nullptr, "no override file");
+}
+
 // Empty when the save fails.
 Bytes save(KIV_Surface* surface, int room = 2000) {
   Bytes bytes(kLeadIn + room, 0xCC);
