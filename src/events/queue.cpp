@@ -1,5 +1,6 @@
 #include "events/queue.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <span>
 #include <utility>
@@ -10,7 +11,6 @@
 #include "base/support/failure.h"
 #include "base/support/immortal.h"
 #include "base/support/lock.h"
-#include "base/support/owned.h"
 #include "base/support/vector.h"
 #include "events/event_list.h"
 #include "events/event_log.h"
@@ -32,27 +32,63 @@ struct TypeRange {
   bool contains(const KIV_Event& event) const { return event.type >= first && event.type <= last; }
 };
 
-// The copies of window-system messages that the application has been handed.
+// The copies of window-system messages that the application has been handed. They form a chain, so that holders
+// made with the queue's lock let go join it under the lock without an allocation.
 class MessageHolders {
  public:
-  // Null when there is no memory.
+  struct Holder {
+    KIV_SysWMMessage message;
+    Holder* next;
+  };
+
+  // Null when every holder is in use.
   KIV_SysWMMessage* hold(const KIV_SysWMMessage& message) {
-    if (in_use_ == holders_.size()) {
-      auto holder = make<KIV_SysWMMessage>();
-      if (!holder || !holders_.push(std::move(holder))) return nullptr;
-    }
-    return &(*holders_[in_use_++] = message);
+    Holder* holder = free_;
+    if (!holder) return nullptr;
+    free_ = holder->next;
+    holder->message = message;
+    return &holder->message;
   }
-  void recycle() { in_use_ = 0; }
+  int spare() const {
+    int count = 0;
+    for (const Holder* holder = free_; holder; holder = holder->next) ++count;
+    return count;
+  }
+  void recycle() { free_ = first_; }
+  void adopt(Holder* chain) {
+    Holder** end = &first_;
+    while (*end) end = &(*end)->next;
+    *end = chain;
+    if (!free_) free_ = chain;
+  }
+  [[nodiscard]] Holder* detach() {
+    free_ = nullptr;
+    return std::exchange(first_, nullptr);
+  }
+
+  // As many as there is memory for, up to `count`.
+  static Holder* make(int count) {
+    Holder* chain = nullptr;
+    for (; count > 0; --count) {
+      auto* holder = static_cast<Holder*>(KIV_calloc(1, sizeof(Holder)));
+      if (!holder) break;
+      holder->next = std::exchange(chain, holder);
+    }
+    return chain;
+  }
+  static void free(Holder* chain) {
+    while (chain) KIV_free(std::exchange(chain, chain->next));
+  }
 
  private:
-  Vector<Owned<KIV_SysWMMessage>> holders_;
-  size_t in_use_ = 0;
+  Holder* first_ = nullptr;
+  Holder* free_ = nullptr;  // The first one not in use; those after it are not in use either.
 };
 
 struct Queue {
-  Mutex lock;  // Held over no application code: neither the allocator's calls of the push, nor the log output.
+  Mutex lock;  // Held over no application code: neither the allocator, nor the log output, nor an error report.
   bool active = false;
+  uint64_t starts = 0;  // Tells a call that let go of the lock whether the queue stopped, and maybe started again.
   EventList list;
   MessageHolders messages;
 };
@@ -61,7 +97,7 @@ constinit Queue& queue = immortal<Queue>();
 
 // Makes sure of a spare entry for the next append. The lock, held on entry and on return, is let go for the allocator.
 // False when there is no memory, or when the queue stopped meanwhile.
-bool reserve() {
+bool reserve(uint64_t start) {
   if (queue.list.hasSpare()) return true;
   EventList::Entry* spare = nullptr;
   {
@@ -69,7 +105,7 @@ bool reserve() {
     spare = EventList::newSpare();
   }
   if (!spare) return false;
-  if (queue.active) {
+  if (queue.active && queue.starts == start) {
     queue.list.giveSpare(spare);
     return true;
   }
@@ -78,19 +114,20 @@ bool reserve() {
   return false;
 }
 
+// -1 when the queue is stopped, or was stopped meanwhile by the allocator or a log output.
 int add(std::span<const KIV_Event> events) {
   int added = 0;
   bool full = false;
   {
     const ScopedLock lock(queue.lock);
-    if (!queue.active) return -1;
+    const uint64_t start = queue.starts;
     for (const KIV_Event& event : events) {
-      if (!queue.active) break;  // A log output or the allocator stopped the queue.
+      if (!queue.active || queue.starts != start) return -1;
+      if (!reserve(start)) continue;
       if (queue.list.size() >= kMaxEvents) {
         full = true;
         continue;
       }
-      if (!reserve()) continue;
       queue.list.append(event);
       ++added;
       if (isLogged(event)) {
@@ -98,34 +135,61 @@ int add(std::span<const KIV_Event> events) {
         logEvent(event);
       }
     }
+    if (!queue.active || queue.starts != start) return -1;
   }
   if (full) fail("Event queue is full (%d events)", kMaxEvents);
   if (added > 0) wakeWaiter();
   return added;
 }
 
-void copyOut(const KIV_Event& queued, KIV_Event& copy) {
-  copy = queued;
-  if (queued.type == KIV_SYSWMEVENT && queued.sys_wm.msg) copy.sys_wm.msg = queue.messages.hold(*queued.sys_wm.msg);
-}
-
-// Without an array this only counts. Of the sentinels none but the last counts, and that one only if asked for; the
-// others are copied and removed like any event, and the next one overwrites their slot.
-int read(KIV_Event* events, int capacity, bool get, TypeRange range, bool include_sentinel) {
-  const ScopedLock lock(queue.lock);
-  if (!queue.active) return get ? fail("The event system has been shut down") : failed();
-  if (get) queue.messages.recycle();
-
+// Visits, oldest first, the entries that a read into `capacity` slots copies, with the slot of each. Of the sentinels
+// none but the last counts, and that one only if asked for; the others are copied and removed like any event, and the
+// next one overwrites their slot. Without slots (a negative capacity) it visits all that match. Returns the count.
+template <class Visit>
+int walk(int capacity, TypeRange range, bool include_sentinel, Visit visit) {
   int count = 0;
   int sentinels_ahead = queue.list.sentinels();
-  for (EventList::Entry* next = queue.list.oldest(); next && (!events || count < capacity);) {
+  for (EventList::Entry* next = queue.list.oldest(); next && (capacity < 0 || count < capacity);) {
     EventList::Entry* entry = std::exchange(next, next->next);
     if (!range.contains(entry->event)) continue;
-    if (events) copyOut(entry->event, events[count]);
-    if (!entry->is_sentinel || (--sentinels_ahead == 0 && include_sentinel)) ++count;
-    if (events && get) queue.list.remove(entry);
+    const bool counts = !entry->is_sentinel || (--sentinels_ahead == 0 && include_sentinel);
+    visit(*entry, count);
+    count += counts;
   }
   return count;
+}
+
+bool carriesMessage(const KIV_Event& event) { return event.type == KIV_SYSWMEVENT && event.sys_wm.msg; }
+
+// Without an array this only counts. A copy of a window-system message needs a holder, which is made with the lock let
+// go; without memory for it, the event is handed out without its message.
+int read(KIV_Event* events, int capacity, bool get, TypeRange range, bool include_sentinel) {
+  MessageHolders::Holder* made = nullptr;
+  for (bool grown = false;; grown = true) {
+    int missing = 0;
+    {
+      const ScopedLock lock(queue.lock);
+      if (!queue.active) break;
+      if (made) queue.messages.adopt(std::exchange(made, nullptr));
+      if (get) queue.messages.recycle();
+      if (events && !grown) {
+        walk(std::max(capacity, 0), range, include_sentinel,
+             [&](const EventList::Entry& entry, int) { missing += carriesMessage(entry.event); });
+        missing -= queue.messages.spare();
+      }
+      if (missing <= 0) {
+        return walk(events ? std::max(capacity, 0) : -1, range, include_sentinel, [&](EventList::Entry& entry, int slot) {
+          if (!events) return;
+          events[slot] = entry.event;
+          if (carriesMessage(entry.event)) events[slot].sys_wm.msg = queue.messages.hold(*entry.event.sys_wm.msg);
+          if (get) queue.list.remove(&entry);
+        });
+      }
+    }
+    made = MessageHolders::make(missing);
+  }
+  MessageHolders::free(made);
+  return get ? fail("The event system has been shut down") : failed();
 }
 
 bool wantsStatistics() {
@@ -136,16 +200,17 @@ bool wantsStatistics() {
 // Returns the most events that were ever queued at once. The memory is freed with no lock held.
 int deactivate() {
   EventList::Entry* entries = nullptr;
-  MessageHolders messages;
+  MessageHolders::Holder* messages = nullptr;
   int peak = 0;
   {
     const ScopedLock lock(queue.lock);
     peak = queue.list.peakSize();
     queue.active = false;
     entries = queue.list.detach();
-    messages = std::move(queue.messages);
+    messages = queue.messages.detach();
   }
   EventList::free(entries);
+  MessageHolders::free(messages);
   return peak;
 }
 
@@ -153,11 +218,21 @@ int deactivate() {
 
 bool isSentinelQueued() { return queue.list.sentinels() > 0; }
 
+// The callback sees a window-system message in a copy of its own: with the lock let go, the queued one may be freed.
 void retainEvents(KIV_EventFilter keep, void* userdata) {
   const ScopedLock lock(queue.lock);
   queue.list.removeIf([&](KIV_Event& event) {
+    KIV_SysWMMessage message;
+    KIV_SysWMMessage* queued_message = nullptr;
+    if (carriesMessage(event)) {
+      queued_message = event.sys_wm.msg;
+      message = *queued_message;
+      event.sys_wm.msg = &message;
+    }
     const ScopedUnlock unlocked(queue.lock);
-    return keep(userdata, &event) == 0;
+    const bool unwanted = keep(userdata, &event) == 0;
+    if (event.type == KIV_SYSWMEVENT && event.sys_wm.msg == &message) event.sys_wm.msg = queued_message;
+    return unwanted;
   });
 }
 
@@ -171,6 +246,7 @@ void KIV_EventLoopStart() {
   for (const KIV_EventType type : {KIV_TEXTINPUT, KIV_TEXTEDITING, KIV_SYSWMEVENT}) KIV_EventState(type, KIV_DISABLE);
   const kiv::ScopedLock lock(queue.lock);
   queue.active = true;
+  ++queue.starts;
 }
 
 void KIV_EventLoopStop() {

@@ -57,8 +57,8 @@ struct Observers {
   }
   void noteChange() { any = filter.callback || !watchers.empty(); }
 
-  // With the lock held on entry and on return, but not during the call.
-  bool call(const KIV_EventWatcher& watcher, KIV_Event& event) {
+  // With the lock held on entry and on return, but not during the call. A copy, as the record may change meanwhile.
+  bool call(const KIV_EventWatcher watcher, KIV_Event& event) {
     const CallbackCall call(this, watcher.id);
     const kiv::ScopedUnlock unlocked(lock);
     return watcher.callback(watcher.userdata, &event) != 0;
@@ -124,17 +124,31 @@ void KIV_AddEventWatch(KIV_EventFilter callback, void* userdata) {
   if (observers.watchers.push({callback, userdata, false, CallbackCall::newId()})) observers.noteChange();
 }
 
+// A watcher already marked removed, by itself or by a stop, may still be running on another thread: the removal waits
+// for those calls too, one watcher at a time, as records that are marked stay in the array while any dispatch runs.
 void KIV_DelEventWatch(KIV_EventFilter callback, void* userdata) {
-  uint64_t removed = 0;
+  const auto matches = [&](const KIV_EventWatcher& watcher) {
+    return watcher.callback == callback && watcher.userdata == userdata;
+  };
   {
     const ScopedLock lock(observers.lock);
-    KIV_EventWatcher* found = observers.watchers.find([&](const KIV_EventWatcher& watcher) {
-      return !watcher.removed && watcher.callback == callback && watcher.userdata == userdata;
-    });
-    if (!found) return;
-    found->removed = true;
-    removed = found->id;
-    observers.tidy();
+    KIV_EventWatcher* found = observers.watchers.find(
+        [&](const KIV_EventWatcher& watcher) { return !watcher.removed && matches(watcher); });
+    if (found) found->removed = true;
   }
-  CallbackCall::awaitOthers(&observers, removed);
+  for (uint64_t after = 0;;) {
+    uint64_t removed = 0;
+    {
+      const ScopedLock lock(observers.lock);
+      const KIV_EventWatcher* next = observers.watchers.find([&](const KIV_EventWatcher& watcher) {
+        return watcher.removed && watcher.id > after && matches(watcher);
+      });
+      if (!next) {
+        observers.tidy();
+        return;
+      }
+      removed = after = next->id;
+    }
+    CallbackCall::awaitOthers(&observers, removed);
+  }
 }

@@ -330,7 +330,7 @@ TEST(QueueStop, ALogOutputMayStopEventsDuringALoggedPush) {
   void* previous_userdata = nullptr;
   KIV_LogGetOutputFunction(&previous, &previous_userdata);
   KIV_LogSetOutputFunction([](void*, int, KIV_LogPriority, const char*) { KIV_Quit(); }, nullptr);
-  EXPECT_EQ(pushUser(7), 1);  // Queued, and then stopped with the queue.
+  EXPECT_EQ(pushUser(7), -1);  // The stop dropped it.
   KIV_LogSetOutputFunction(previous, previous_userdata);
 
   ASSERT_EQ(KIV_Init(KIV_INIT_EVENTS), 0);
