@@ -63,7 +63,8 @@ KIV_Point scale(KIV_Point motion) {
 
 KIV_Point confine(const KIV_Window* window, KIV_Point point) {
   if (!window || window->has(KIV_WINDOW_MOUSE_CAPTURE)) return point;
-  const KIV_Rect whole = {0, 0, std::max(window->w, 1), std::max(window->h, 1)};
+  const KIV_Point size = window->input_size.load();
+  const KIV_Rect whole = {0, 0, std::max(size.x, 1), std::max(size.y, 1)};
   KIV_Rect area;
   if (!KIV_IntersectRect(&window->mouse_rect, &whole, &area)) area = whole;
   return {std::clamp(point.x, area.x, area.x + area.w - 1), std::clamp(point.y, area.y, area.y + area.h - 1)};
@@ -135,8 +136,9 @@ int StepCounter::advance(float amount, float direction) {
 }
 
 KIV_FPoint normalize(const KIV_Window& window, KIV_Point pixel) {
-  return {static_cast<float>(pixel.x) / static_cast<float>(std::max(window.w, 1)),
-          static_cast<float>(pixel.y) / static_cast<float>(std::max(window.h, 1))};
+  const KIV_Point size = window.input_size.load();
+  return {static_cast<float>(pixel.x) / static_cast<float>(std::max(size.x, 1)),
+          static_cast<float>(pixel.y) / static_cast<float>(std::max(size.y, 1))};
 }
 
 bool KIV_PostMouseMotionCore(KIV_Window* window, uint32_t mouse_id, bool relative, KIV_Point point) {
@@ -157,8 +159,9 @@ bool KIV_PostMouseMotionCore(KIV_Window* window, uint32_t mouse_id, bool relativ
 }
 
 bool KIV_UpdateMouseFocus(KIV_Window& window, KIV_Point point, bool send_motion) {
-  const bool inside = window.has(KIV_WINDOW_MOUSE_CAPTURE) ||
-                      (point.x >= 0 && point.y >= 0 && point.x < window.w && point.y < window.h);
+  const KIV_Point size = window.input_size.load();
+  const bool inside =
+      window.has(KIV_WINDOW_MOUSE_CAPTURE) || (point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y);
   if (inside == (KIV_GetMouseFocus() == &window)) return inside;
 
   // Either way the motion belongs to the window: it follows the entering and precedes the leaving.

@@ -178,12 +178,14 @@ int read(KIV_Event* events, int capacity, bool get, TypeRange range, bool includ
         missing -= queue.messages.spare();
       }
       if (missing <= 0) {
-        return walk(events ? std::max(capacity, 0) : -1, range, include_sentinel, [&](EventList::Entry& entry, int slot) {
-          if (!events) return;
-          events[slot] = entry.event;
-          if (carriesMessage(entry.event)) events[slot].sys_wm.msg = queue.messages.hold(*entry.event.sys_wm.msg);
-          if (get) queue.list.remove(&entry);
-        });
+        return walk(events ? std::max(capacity, 0) : -1, range, include_sentinel,
+                    [&](EventList::Entry& entry, int slot) {
+                      if (!events) return;
+                      events[slot] = entry.event;
+                      if (carriesMessage(entry.event))
+                        events[slot].sys_wm.msg = queue.messages.hold(*entry.event.sys_wm.msg);
+                      if (get) queue.list.remove(&entry);
+                    });
       }
     }
     made = MessageHolders::make(missing);

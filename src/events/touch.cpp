@@ -130,8 +130,8 @@ int toPixel(float position, int size) {
 }
 
 void movePointer(const Report& report) {
-  KIV_PostMouseMotion(report.window, KIV_TOUCH_MOUSEID, false, toPixel(report.x, report.window->w),
-                      toPixel(report.y, report.window->h));
+  const KIV_Point size = report.window->input_size.load();
+  KIV_PostMouseMotion(report.window, KIV_TOUCH_MOUSEID, false, toPixel(report.x, size.x), toPixel(report.y, size.y));
 }
 
 // The first finger down becomes the mouse, until it goes up. Tells whether this contact did either.

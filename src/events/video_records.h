@@ -66,14 +66,35 @@ struct KIV_WindowShaper {
   void* driver_data;
 };
 
+namespace kiv::video {
+
+// A window's size as the threads that post input read it while the application's thread resizes the window: both
+// halves of one size at once.
+class SharedSize {
+ public:
+  void store(int w, int h) {
+    packed_.store(uint64_t{static_cast<uint32_t>(w)} << 32 | static_cast<uint32_t>(h), std::memory_order_relaxed);
+  }
+  KIV_Point load() const {
+    const uint64_t packed = packed_.load(std::memory_order_relaxed);
+    return {static_cast<int32_t>(packed >> 32), static_cast<int32_t>(packed & UINT32_MAX)};
+  }
+
+ private:
+  std::atomic<uint64_t> packed_ = 0;
+};
+
+}  // namespace kiv::video
+
 struct KIV_Window {
   uint32_t id = 0;
   kiv::String title;  // Null until set.
   kiv::Handle<KIV_Surface, KIV_FreeSurface> icon;
   int x = 0;
   int y = 0;
-  int w = 0;
+  int w = 0;  // Set with setSize(); threads other than the application's read input_size.
   int h = 0;
+  kiv::video::SharedSize input_size;
   int min_w = 0;  // A limit of 0 is no limit.
   int min_h = 0;
   int max_w = 0;
@@ -99,6 +120,12 @@ struct KIV_Window {
   void* driver_data = nullptr;
   KIV_Window* prev = nullptr;
   KIV_Window* next = nullptr;
+
+  void setSize(int width, int height) {
+    w = width;
+    h = height;
+    input_size.store(width, height);
+  }
 
   // Whether every one of the bits is set.
   bool has(KIV_WindowFlags bits) const { return (flags & bits) == bits; }

@@ -132,17 +132,16 @@ void KIV_DelEventWatch(KIV_EventFilter callback, void* userdata) {
   };
   {
     const ScopedLock lock(observers.lock);
-    KIV_EventWatcher* found = observers.watchers.find(
-        [&](const KIV_EventWatcher& watcher) { return !watcher.removed && matches(watcher); });
+    KIV_EventWatcher* found =
+        observers.watchers.find([&](const KIV_EventWatcher& watcher) { return !watcher.removed && matches(watcher); });
     if (found) found->removed = true;
   }
   for (uint64_t after = 0;;) {
     uint64_t removed = 0;
     {
       const ScopedLock lock(observers.lock);
-      const KIV_EventWatcher* next = observers.watchers.find([&](const KIV_EventWatcher& watcher) {
-        return watcher.removed && watcher.id > after && matches(watcher);
-      });
+      const KIV_EventWatcher* next = observers.watchers.find(
+          [&](const KIV_EventWatcher& watcher) { return watcher.removed && watcher.id > after && matches(watcher); });
       if (!next) {
         observers.tidy();
         return;

@@ -61,8 +61,7 @@ bool resize(KIV_Window& window, int w, int h) {
     window.windowed.h = h;
   }
   if (window.w == w && window.h == h) return false;
-  window.w = w;
-  window.h = h;
+  window.setSize(w, h);
   KIV_OnWindowResized(&window);
   return true;
 }

@@ -64,8 +64,7 @@ KIV_Window* newWindow(KIV_VideoDevice& device, KIV_WindowFlags flags) {
 void setGeometry(KIV_Window& window, const KIV_Rect& rect) {
   window.x = rect.x;
   window.y = rect.y;
-  window.w = rect.w;
-  window.h = rect.h;
+  window.setSize(rect.w, rect.h);
 }
 
 void place(KIV_Window& window, KIV_Rect rect) {

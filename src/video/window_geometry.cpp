@@ -103,7 +103,8 @@ void KIV_SetWindowSize(KIV_Window* window, int w, int h) {
     return;
   }
 
-  const Size before = {std::exchange(window->w, window->windowed.w), std::exchange(window->h, window->windowed.h)};
+  const Size before = {window->w, window->h};
+  window->setSize(window->windowed.w, window->windowed.h);
   callDriver(device, &KIV_VideoDevice::SetWindowSize, window);
   if (before != Size{window->w, window->h}) KIV_OnWindowResized(window);
 }

@@ -55,8 +55,7 @@ int Android_CreateWindow(KIV_VideoDevice* device, KIV_Window* window) {
   requestOrientation(*window);
   window->x = 0;
   window->y = 0;
-  window->w = Android_Screen.surface_width;
-  window->h = Android_Screen.surface_height;
+  window->setSize(Android_Screen.surface_width, Android_Screen.surface_height);
   window->setFlags(KIV_WINDOW_HIDDEN, false);
   window->setFlags(KIV_WINDOW_SHOWN, true);
   KIV_SetMouseFocusWindow(window);

@@ -194,7 +194,7 @@ TEST(BmpReader, RefusesWhatItCannotShow) {
 }
 
 // A stream of the application's own over a block, whose reads leave an error text behind, as a read that looks for
-// an override file first would, and which sets only what the loader needs unless it is told to close too.
+// an override file first would, and whose close may fail.
 struct NoisyStream {
   static KIV_RWops* open(const Bytes& bytes, bool failing_close) {
     KIV_RWops* stream = KIV_AllocRW();
@@ -206,15 +206,18 @@ struct NoisyStream {
       KIV_SetError("no override file");
       return read;
     };
-    const auto close = [](KIV_RWops* self) {
-      KIV_RWclose(inner(self));
-      KIV_FreeRW(self);
-      return KIV_SetError("the close failed");
-    };
-    if (failing_close) stream->close = close;
+    if (failing_close) {
+      stream->close = [](KIV_RWops* self) { return closeBoth(self), KIV_SetError("the close failed"); };
+    } else {
+      stream->close = [](KIV_RWops* self) { return closeBoth(self), 0; };
+    }
     return stream;
   }
   static KIV_RWops* inner(KIV_RWops* self) { return static_cast<KIV_RWops*>(self->fields.user.data1); }
+  static void closeBoth(KIV_RWops* self) {
+    KIV_RWclose(inner(self));
+    KIV_FreeRW(self);
+  }
 };
 
 TEST(BmpReader, JudgesEachReadByItsResultAndKeepsTheReasonOverTheClose) {
