@@ -6,7 +6,6 @@
 #include "KIV_log.h"
 #include "KIV_string.h"
 #include "base/hints.h"
-#include "base/support/scope.h"
 #include "render/android_calls.h"
 #include "render/texture.h"
 #include "video/render_calls.h"
@@ -80,8 +79,8 @@ void* askDriverAfterFlush(KIV_Renderer* renderer, void* (*KIV_RenderOps::*slot)(
 }  // namespace
 
 KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) {
-  if (!Android_LockActivityMutexOnceRunning()) return nullptr;
-  const kiv::ScopeExit unlock(Android_UnlockActivityMutex);
+  // Checked first, since a refusal in the midst would leave a window made anew without its surface.
+  if (!Android_AwaitRunning()) return nullptr;
   if (!window) return kiv::invalidParameter("window");
   if (KIV_HasWindowSurface(window)) return kiv::fail("Surface already associated with window");
   const KIV_Renderer* outer = KIV_GetRenderer(window);

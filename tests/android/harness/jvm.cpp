@@ -15,6 +15,17 @@
 // The VM frees nothing at exit, and uses segmentation faults for its own purposes.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0"; }
 
+// What the thread sanitizer sees the VM do in its own memory, with its own means of ordering that the sanitizer cannot
+// see: each name is a function of the VM that made the access.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:JVM_ArrayCopy\n"
+         "race:ObjArrayAllocator::initialize\n"
+         "race:AccessInternal::PostRuntimeDispatch\n"
+         "race:FilterQueue\n"
+         "race:os::PlatformParker::~PlatformParker\n"
+         "race:listener_cleanup\n";
+}
+
 namespace kiv::test {
 namespace {
 
