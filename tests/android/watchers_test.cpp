@@ -20,12 +20,18 @@ constexpr const char* kRefusedWhilePaused =
 
 std::atomic<KIV_Window*> shown_window = nullptr;
 std::atomic<int> swaps = 0;                   // By the application's thread.
+std::atomic<int> touches = 0;                 // Passed on by the application's thread.
 std::atomic<KIV_ThreadIDValue> provoker = 0;  // The row's second thread.
 
 // What a callback does: each takes the activity's lock at some point.
 void waitForASwap() {
   const int seen = swaps;
   EXPECT_TRUE(waitUntil([&] { return swaps > seen; })) << "The application's swap waits for this watcher";
+}
+
+void waitForATouch() {
+  const int seen = touches;
+  EXPECT_TRUE(waitUntil([&] { return touches > seen; })) << "The touch notice waits for this callback";
 }
 
 void makeAContext() {
@@ -80,6 +86,7 @@ void pushUserEvent() {
 void passOnNotices() {
   static int round = 0;
   for (const int action : {0, 1}) java("KIVActivity.onNativeTouch", 1, 0, action, 0.5f, 0.5f, 1.0f);
+  ++touches;
   java("KIVActivity.onNativeResize");
   if (++round % 8 == 0) {
     java("KIVActivity.nativePause");
@@ -105,7 +112,49 @@ CallbackRow row(std::string name, KIV_EventFilter watcher, void (*provoke)(), vo
   };
 }
 
+// A log output that waits, on the second thread, for a touch to pass when told of a new renderer.
+CallbackRow logOutputRow() {
+  return {
+      .name = "LogOutputOfARendererWaitsForATouch",
+      .set_up =
+          [] {
+            KIV_LogSetAllPriority(KIV_LOGPRIORITY_VERBOSE);
+            KIV_LogSetOutputFunction(
+                [](void*, KIV_LogCategory, KIV_LogPriority, const char* message) {
+                  if (KIV_ThreadID() == provoker && std::string_view(message).starts_with("Created renderer")) {
+                    waitForATouch();
+                  }
+                },
+                nullptr);
+          },
+      .provoke =
+          [] {
+            provoker = KIV_ThreadID();
+            makeARenderer();
+          },
+      .meanwhile = passOnNotices,
+      .tear_down = KIV_LogResetPriorities,  // The case's CapturedLog puts its output back.
+      .rounds = 40,
+  };
+}
+
+// A watcher of the focus that a new window takes, on the thread that makes it anew.
+int onNewWindowsFocus(void*, KIV_Event* event) {
+  if (event->type == KIV_WINDOWEVENT && event->window.event == KIV_WINDOWEVENT_ENTER && KIV_ThreadID() == provoker) {
+    waitForATouch();
+  }
+  return 0;
+}
+
+void makeTheWindowAnew() {
+  provoker = KIV_ThreadID();
+  KIV_DestroyWindow(shown_window.exchange(nullptr));
+  shown_window = KIV_CreateWindow("", 0, 0, 1, 1, 0);
+}
+
 const CallbackRow kRows[] = {
+    logOutputRow(),
+    row("NewWindowsWatcherWaitsForATouch", onNewWindowsFocus, makeTheWindowAnew, passOnNotices),
     row("FocusWatcherWaitsForASwap", onFocusNotice<waitForASwap>, sendFocus),
     row("FocusWatcherMakesAContext", onFocusNotice<makeAContext>, sendFocus),
     row("FocusWatcherMakesARenderer", onFocusNotice<makeARenderer>, sendFocus, passOnNotices),
@@ -127,7 +176,7 @@ TEST_P(ActivityCallbacks, RunBesideJavasNotices) {
     const CapturedLog quiet;
     shown_window = window;
     runRow(GetParam());
-    EXPECT_EQ(KIV_GetRenderer(window), nullptr);
+    EXPECT_EQ(KIV_GetRenderer(shown_window), nullptr);
   });
 }
 
