@@ -102,7 +102,7 @@ void applyResize();
 // Logs the formats of the latest EGL window surface, if not done yet. Called once the activity's lock is let go.
 void reportNativeWindowFormat();
 
-// The two calls above, for a scope.
+// Android_LockActivityMutexOnceRunning and Android_UnlockActivityMutex, for a scope.
 class [[nodiscard]] RunningActivityLock {
  public:
   RunningActivityLock() : held_(Android_LockActivityMutexOnceRunning()) {}

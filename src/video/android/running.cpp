@@ -26,9 +26,9 @@ bool refuse() {
 class StandAside {
  public:
   StandAside() {
-    if (!Android_Window || dataOf(Android_Window)->context_released) return;
+    if (!Android_Window || dataOf(Android_Window)->context_released || KIV_HasExternalGLContext()) return;
     window_id_ = Android_Window->id;
-    if (!KIV_HasExternalGLContext() && KIV_GL_GetCurrentWindow() == Android_Window) {
+    if (KIV_GL_GetCurrentWindow() == Android_Window) {
       context_ = KIV_GL_GetCurrentContext();
       KIV_GL_MakeCurrent(Android_Window, nullptr);
     }
