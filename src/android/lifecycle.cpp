@@ -2,21 +2,16 @@
 
 #include "KIV_error.h"
 #include "KIV_events.h"
-#include "KIV_timer.h"
 #include "android/assets.h"
 #include "android/natives.h"
 #include "android/system_log.h"
-#include "base/support/failure.h"
 #include "events/senders.h"
-#include "events/watchers.h"
 
-constinit kiv::android::ActivityMutex Android_ActivityMutex;
+constinit kiv::TrackedMutex Android_ActivityMutex;
 constinit std::atomic<KIV_Semaphore*> Android_PauseSem = nullptr;
 constinit std::atomic<KIV_Semaphore*> Android_ResumeSem = nullptr;
 
 namespace {
-
-constexpr uint32_t kPausedPollMs = 50;
 
 uint32_t postsOf(KIV_Semaphore* semaphore) { return semaphore ? KIV_SemValue(semaphore) : 0; }
 
@@ -33,29 +28,7 @@ void createOrDrain(std::atomic<KIV_Semaphore*>& semaphore, const char* name) {
 
 }  // namespace
 
-bool Android_LockActivityMutexOnceRunning() {
-  kiv::android::ActivityMutex& mutex = Android_ActivityMutex;
-  mutex.lock();
-  while (!mutex.hasRunningLevel() && postsOf(Android_PauseSem) > postsOf(Android_ResumeSem)) {
-    // Java's main thread may hold the outer level, and it runs the watchers of its own notices before the resume.
-    if (mutex.levels() > 1 || kiv::events::isCallerWatching()) {
-      mutex.unlock();
-      kiv::fail(
-          "Can't create a window, GL context or renderer while the activity is paused, in an event watcher or under "
-          "the activity's lock");
-      return false;
-    }
-    const kiv::ScopedUnlock unlocked(mutex);
-    KIV_Delay(kPausedPollMs);
-  }
-  mutex.countRunningLevel(1);
-  return true;
-}
-
-void Android_UnlockActivityMutex() {
-  Android_ActivityMutex.countRunningLevel(-1);
-  Android_ActivityMutex.unlock();
-}
+bool kiv::android::isPauseUnanswered() { return postsOf(Android_PauseSem) > postsOf(Android_ResumeSem); }
 
 void kiv::android::startLifecycle() {
   createOrDrain(Android_PauseSem, "Android_PauseSem");

@@ -1,7 +1,6 @@
-// What the renderer calls in the Android layer. With no Java VM both do nothing.
+// What the renderer calls in the Android layer. With no Java VM it does nothing.
 #pragma once
 
-// Takes the activity's mutex, which is recursive, at a moment when the activity is not paused. False, with the error
-// set, when that cannot be waited for; the mutex is then not taken.
-bool Android_LockActivityMutexOnceRunning();
-void Android_UnlockActivityMutex();
+// Returns true at a moment when the activity runs, as window and context creation wait for it. False, with the error
+// set, when that cannot be waited for.
+bool Android_AwaitRunning();

@@ -6,7 +6,6 @@
 #include "KIV_log.h"
 #include "KIV_string.h"
 #include "base/hints.h"
-#include "base/support/scope.h"
 #include "render/android_calls.h"
 #include "render/texture.h"
 #include "video/render_calls.h"
@@ -96,8 +95,8 @@ void* askDriverAfterFlush(KIV_Renderer* renderer, void* (*KIV_RenderOps::*slot)(
 // The window surface of a software renderer may be shown by a renderer of its own, which the window's data does not
 // hold: the software renderer stays the window's renderer.
 KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) {
-  if (!Android_LockActivityMutexOnceRunning()) return nullptr;
-  const kiv::ScopeExit unlock(Android_UnlockActivityMutex);
+  // Checked first, since a refusal in the midst would leave a window made anew without its surface.
+  if (!Android_AwaitRunning()) return nullptr;
   if (!window) return kiv::invalidParameter("window");
   if (KIV_HasWindowSurface(window)) return kiv::fail("Surface already associated with window");
   const WindowRendererWork* under_way = WindowRendererWork::on(window);

@@ -7,6 +7,7 @@
 #include "android/lifecycle.h"
 #include "android/natives.h"
 #include "base/support/string.h"
+#include "video/android/driver.h"
 
 // Every test program makes the library ready at its start, so the bridge's own call shows only to the linker.
 static std::atomic<int> ready_calls = 0;

@@ -250,6 +250,7 @@ TEST_P(EachRenderer, StillFillsTheSurfaceAfterPausesAndResizes) {
     };
     drawThroughStorm(20, [&] { fill(0); });
     java("Task.setScreen", 300, 200, 1);
+    KIV_PumpEvents();  // Which brings the window in step.
     for (int frame = 0; frame < 2; ++frame) fill(0xFF);
     EXPECT_EQ(java<int>("Task.pixel", 0, 0), 0xFF4080);
     EXPECT_EQ(java<int>("Task.pixel", 299, 199), 0xFF4080);
@@ -320,7 +321,7 @@ TEST_F(Lifecycle, APauseWhileARendererIsMadeLeavesJavasMainThreadFree) {
   const auto application = [&] {
     const Started video(KIV_INIT_VIDEO);
     KIV_Window* window = KIV_CreateWindow("", 0, 0, 1, 1, 0);
-    // Renderer creation holds the activity's lock, and the window and the context that it makes take it again.
+    // The window that renderer creation makes anew, and its context, wait for the pause that the watcher posts.
     KIV_AddEventWatch(SendAway::watch, &away);
     const Handle<KIV_Renderer, KIV_DestroyRenderer> renderer(KIV_CreateRenderer(window, -1, 0));
     KIV_DelEventWatch(SendAway::watch, &away);
@@ -348,7 +349,7 @@ constexpr const char* kRefusedWhilePaused =
     "Can't create a window, GL context or renderer while the activity is paused, in an event watcher or under the "
     "activity's lock";
 
-// Runs `act` in an event watcher under Java's notice that the focus is lost, which holds the activity's lock.
+// Runs `act` in an event watcher of Java's notice that the focus is lost.
 void onFocusLoss(const std::function<void()>& act) {
   const KIV_EventFilter watch = [](void* userdata, KIV_Event* event) {
     if (event->type == KIV_WINDOWEVENT && event->window.event == KIV_WINDOWEVENT_FOCUS_LOST) {

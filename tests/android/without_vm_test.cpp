@@ -3,6 +3,7 @@
 #include "android/lifecycle.h"
 #include "android/message_box.h"
 #include "support/test.h"
+#include "video/android/driver.h"
 #include "video/android_calls.h"
 
 namespace kiv::test {

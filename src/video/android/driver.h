@@ -4,7 +4,10 @@
 #include <EGL/egl.h>
 
 #include <atomic>
+#include <optional>
 
+#include "android/lifecycle.h"
+#include "base/support/callback_calls.h"
 #include "events/video_records.h"
 
 struct ANativeWindow;
@@ -26,8 +29,7 @@ struct Android_VideoData {
   bool pause_audio = true;  // Asked by the non-blocking pump only.
 };
 
-// Changed under Android_ActivityMutex. The atomic fields are also read without it, by calls that an event watcher may
-// make: Java's main thread waits for the watchers while it holds that lock.
+// Changed under Android_ActivityMutex. The atomic fields are also read without it.
 struct Android_WindowData {
   std::atomic<EGLSurface> egl_surface = nullptr;
   KIV_GLContext saved_context = nullptr;
@@ -46,6 +48,18 @@ struct Android_ScreenInfo {
 
 // The driver's only window, or null. The application's thread changes it under Android_ActivityMutex.
 extern constinit KIV_Window* Android_Window;
+
+// From the pump's stop, which gives up the window's context, to its resume. Guarded by Android_ActivityMutex.
+extern constinit bool Android_Stopped;
+
+// Takes the activity's lock at a moment when the activity runs, and returns true: when a pause notice waits for its
+// resume, it waits with the lock let go, and gives up meanwhile the calling thread's context on the window, as the
+// pump would, so that Java can take the surface away. It takes nothing, sets the error and returns false at once when
+// the pump has stopped for a pause (the one thread that could end that may be the caller), when the caller is in an
+// event watcher while a pause waits (Java's main thread, which runs watchers, is the one that would resume), or when
+// the wait ends with a quit queued in place of a resume.
+bool Android_LockActivityMutexOnceRunning();
+void Android_UnlockActivityMutex();
 
 // Guarded by Android_ActivityMutex.
 extern constinit Android_ScreenInfo Android_Screen;
@@ -81,5 +95,47 @@ void useVulkanOperations(KIV_VideoDevice& device);
 void useScreenKeyboardOperations(KIV_VideoDevice& device);
 
 void forgetMouseButtons();
+
+// On the application's thread: brings the display's modes and the window in step with Java's latest resize, if any.
+void applyResize();
+
+// Logs the formats of the latest EGL window surface, if not done yet. Called once the activity's lock is let go.
+void reportNativeWindowFormat();
+
+// Android_LockActivityMutexOnceRunning and Android_UnlockActivityMutex, for a scope.
+class [[nodiscard]] RunningActivityLock {
+ public:
+  RunningActivityLock() : held_(Android_LockActivityMutexOnceRunning()) {}
+  RunningActivityLock(const RunningActivityLock&) = delete;
+  ~RunningActivityLock() {
+    if (held_) Android_UnlockActivityMutex();
+  }
+
+  // False when it was refused, with the error set.
+  explicit operator bool() const { return held_; }
+
+ private:
+  bool held_;
+};
+
+// A Java notice about the window: `gather(window)` runs under the activity's lock and returns what to do after it,
+// which `post` is then called with, the lock let go. Nothing happens without a window. Until the post returns, the
+// window's destruction on another thread waits (Android_DestroyWindow), so the window outlives it.
+inline constexpr char kWindowNotices = 0;  // Their family of calls.
+
+template <class Gather, class Post>
+void noticeForWindow(Gather gather, Post post) {
+  std::optional<CallbackCall> use;
+  KIV_Window* window = nullptr;
+  std::optional<decltype(gather(*window))> gathered;
+  {
+    const ScopedLock lock(Android_ActivityMutex);
+    window = Android_Window;
+    if (!window) return;
+    gathered.emplace(gather(*window));
+    use.emplace(&kWindowNotices, window->id);
+  }
+  post(*window, *gathered);
+}
 
 }  // namespace kiv::android

@@ -40,19 +40,33 @@ void postFirstButton(KIV_Window* window, int changed, uint8_t state) {
   }
 }
 
-void Android_MouseEvent(KIV_Window* window, int buttons, int action, bool relative, float x, float y) {
-  if (!window) return;
+// What a mouse notice posts once the activity's lock is let go.
+struct MouseReport {
+  int action;
+  int changed;  // The buttons that went down for kDown, or up for kUp.
+};
+
+// Under the activity's lock, which guards the button state.
+MouseReport Android_MouseEvent(int buttons, int action) {
+  switch (action) {
+    case kDown: return {action, buttons & ~std::exchange(Android_LastButtonState, buttons)};
+    case kUp: return {action, ~buttons & std::exchange(Android_LastButtonState, buttons)};
+    default: return {action, 0};
+  }
+}
+
+void postMouse(KIV_Window* window, const MouseReport& report, bool relative, float x, float y) {
   const auto post_motion = [&] {
     KIV_PostMouseMotion(window, kMouseId, relative, kiv::saturate<int>(x), kiv::saturate<int>(y));
   };
-  switch (action) {
+  switch (report.action) {
     case kDown:
       post_motion();
-      postFirstButton(window, buttons & ~std::exchange(Android_LastButtonState, buttons), KIV_PRESSED);
+      postFirstButton(window, report.changed, KIV_PRESSED);
       break;
     case kUp:
       post_motion();
-      postFirstButton(window, ~buttons & std::exchange(Android_LastButtonState, buttons), KIV_RELEASED);
+      postFirstButton(window, report.changed, KIV_RELEASED);
       break;
     case kMove:
     case kHoverMove: post_motion(); break;
@@ -63,7 +77,6 @@ void Android_MouseEvent(KIV_Window* window, int buttons, int action, bool relati
 
 void Android_TouchEvent(KIV_Window* window, KIV_TouchID device, KIV_FingerID finger, int action, float x, float y,
                         float pressure) {
-  if (!window) return;
   if (KIV_AddTouchDevice(device, KIV_TOUCHDEVICE_DIRECT, "") < 0) {
     KIV_Log("error: can't add touch %s, %d", "src/video/android/pointers.cpp", __LINE__);
   }
@@ -88,14 +101,16 @@ void kiv::android::forgetMouseButtons() {
 
 void KIV_NATIVE(KIVActivity, onNativeMouse)(JNIEnv*, jclass, jint buttons, jint action, jfloat x, jfloat y,
                                             jboolean relative) {
-  const kiv::ScopedLock lock(Android_ActivityMutex);
-  Android_MouseEvent(Android_Window, buttons, action, relative, x, y);
+  kiv::android::noticeForWindow(
+      [&](KIV_Window&) { return Android_MouseEvent(buttons, action); },
+      [&](KIV_Window& window, const MouseReport& report) { postMouse(&window, report, relative, x, y); });
 }
 
 void KIV_NATIVE(KIVActivity, onNativeTouch)(JNIEnv*, jclass, jint touch_device, jint pointer, jint action, jfloat x,
                                             jfloat y, jfloat pressure) {
-  const kiv::ScopedLock lock(Android_ActivityMutex);
-  Android_TouchEvent(Android_Window, touch_device, pointer, action, x, y, pressure);
+  kiv::android::noticeForWindow(
+      [](KIV_Window&) { return 0; },
+      [&](KIV_Window& window, int) { Android_TouchEvent(&window, touch_device, pointer, action, x, y, pressure); });
 }
 
 void KIV_NATIVE(KIVActivity, nativeAddTouch)(JNIEnv* env, jclass, jint touch_device, jstring name) {

@@ -18,25 +18,22 @@ void Android_BackupGLContext(KIV_Window* window) {
   dataOf(window)->context_released = true;
 }
 
-void Android_RestoreGLContext(KIV_Window* window) {
-  if (!window) return;
+// True when the saved context was lost; a new one is then tried in its place.
+bool Android_RestoreGLContext(KIV_Window* window) {
+  if (!window) return false;
   Android_WindowData& data = *dataOf(window);
   KIV_GL_MakeCurrent(window, nullptr);  // Or the next call could be skipped, and the new surface never be bound.
   const bool lost = KIV_GL_MakeCurrent(window, data.saved_context) < 0;
   if (lost) {
     {
-      // A pause may have come since the resume. Under this hold the creation would be refused; without it, it waits for
-      // the pause to end, as the pump would.
+      // A pause may have come since the resume: the creation waits for it to end, which takes the lock.
       const kiv::ScopedUnlock unlocked(Android_ActivityMutex);
       data.saved_context = KIV_GL_CreateContext(window);
     }
     KIV_GL_MakeCurrent(window, data.saved_context);
   }
   data.context_released = false;
-  if (!lost) return;
-  KIV_Event reset = {};  // Last: a watcher may destroy the window, and its data with it.
-  reset.type = KIV_RENDER_DEVICE_RESET;
-  KIV_PushEvent(&reset);
+  return lost;
 }
 
 void announcePause() {
@@ -53,9 +50,10 @@ bool applicationKnowsOfPause() {
 }
 
 void stop(bool with_audio) {
-  if (!KIV_HasExternalGLContext()) {
+  {
     const kiv::ScopedLock lock(Android_ActivityMutex);
-    Android_BackupGLContext(Android_Window);
+    Android_Stopped = true;
+    if (!KIV_HasExternalGLContext()) Android_BackupGLContext(Android_Window);
   }
   if (with_audio) {
     androidaudio_PauseDevices();
@@ -66,6 +64,10 @@ void stop(bool with_audio) {
 
 void resume(KIV_VideoDevice* device, bool with_audio) {
   dataOf(device).state = RunState::kRunning;
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    Android_Stopped = false;
+  }
   KIV_PostTypeOnlyEvent(KIV_APP_WILLENTERFOREGROUND);
   KIV_PostTypeOnlyEvent(KIV_APP_DIDENTERFOREGROUND);
   KIV_PostWindowEvent(Android_Window, KIV_WINDOWEVENT_RESTORED, 0, 0);
@@ -76,8 +78,17 @@ void resume(KIV_VideoDevice* device, bool with_audio) {
   }
   // An activity that is woken only to quit has no surface.
   if (!KIV_HasExternalGLContext() && !KIV_HasEvent(KIV_QUIT)) {
-    const kiv::ScopedLock lock(Android_ActivityMutex);
-    Android_RestoreGLContext(Android_Window);
+    bool lost = false;
+    {
+      const kiv::ScopedLock lock(Android_ActivityMutex);
+      lost = Android_RestoreGLContext(Android_Window);
+    }
+    // After the lock, as a watcher may destroy the window. A quit that woke the restore's wait ends the activity.
+    if (lost && !KIV_HasEvent(KIV_QUIT)) {
+      KIV_Event reset = {};
+      reset.type = KIV_RENDER_DEVICE_RESET;
+      KIV_PushEvent(&reset);
+    }
   }
   Android_RestoreScreenKeyboard(device);
 }
@@ -101,6 +112,7 @@ void advance(KIV_VideoDevice* device, bool blocking) {
 }
 
 void pump(KIV_VideoDevice* device, bool blocking) {
+  applyResize();
   advance(device, blocking);
   if (aaudio_IsPlaybackStalled()) {
     aaudio_PauseDevices();

@@ -1,4 +1,7 @@
 // The one display, kept in step with what Java reports about the screen.
+#include <optional>
+#include <utility>
+
 #include "KIV_log.h"
 #include "android/glue.h"
 #include "android/lifecycle.h"
@@ -16,6 +19,16 @@ constinit Android_ScreenInfo Android_Screen;
 namespace {
 
 constinit int mDisplayOrientation = 0;  // Guarded by Android_ActivityMutex.
+
+// The formats of the latest window surface, until they are logged. Guarded by Android_ActivityMutex.
+struct FormatReport {
+  int wanted;
+  int granted;
+};
+constinit std::optional<FormatReport> mFormatReport;
+
+// Java has resized the surface since the pump last looked. Guarded by Android_ActivityMutex.
+constinit bool mResized = false;
 
 uint32_t Android_FormatToPixelFormat(int format) {
   switch (format) {
@@ -48,13 +61,23 @@ KIV_DisplayMode screenMode() {
 KIV_VideoDisplay& theDisplay() { return KIV_CurrentVideoDevice()->displays[0]; }
 
 void Android_WindowResized(KIV_Window* window) {
-  KIV_VideoDisplay& display = theDisplay();
-  display.desktop_mode = display.current_mode = screenMode();
-  if (!display.modes.empty()) display.modes[0] = screenMode();
-  KIV_PostWindowEvent(window, KIV_WINDOWEVENT_RESIZED, Android_Screen.surface_width, Android_Screen.surface_height);
+  KIV_Point size{};
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    if (!std::exchange(mResized, false)) return;
+    KIV_VideoDisplay& display = theDisplay();
+    display.desktop_mode = display.current_mode = screenMode();
+    if (!display.modes.empty()) display.modes[0] = screenMode();
+    size = {Android_Screen.surface_width, Android_Screen.surface_height};
+  }
+  KIV_PostWindowEvent(window, KIV_WINDOWEVENT_RESIZED, size.x, size.y);
 }
 
 }  // namespace
+
+void kiv::android::applyResize() {
+  if (Android_Window) Android_WindowResized(Android_Window);
+}
 
 int Android_InitDisplay() {
   const kiv::ScopedLock lock(Android_ActivityMutex);
@@ -77,11 +100,23 @@ int Android_GetDisplayDPI(KIV_VideoDevice*, KIV_VideoDisplay*, float* diagonal, 
   return 0;
 }
 
+// Surfaces are made under the activity's lock, and the log output is the application's.
 void Android_NativeWindowFormat(int wanted, int granted) {
   const kiv::ScopedLock lock(Android_ActivityMutex);
   Android_Screen.format = Android_FormatToPixelFormat(granted);
-  KIV_Log("pixel format wanted %s (%d), got %s (%d)", KIV_GetPixelFormatName(Android_FormatToPixelFormat(wanted)),
-          wanted, KIV_GetPixelFormatName(Android_Screen.format), granted);
+  mFormatReport = FormatReport{wanted, granted};
+}
+
+void kiv::android::reportNativeWindowFormat() {
+  std::optional<FormatReport> report;
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    report = std::exchange(mFormatReport, std::nullopt);
+  }
+  if (!report) return;
+  KIV_Log("pixel format wanted %s (%d), got %s (%d)",
+          KIV_GetPixelFormatName(Android_FormatToPixelFormat(report->wanted)), report->wanted,
+          KIV_GetPixelFormatName(Android_FormatToPixelFormat(report->granted)), report->granted);
 }
 
 void KIV_NATIVE(KIVActivity, nativeSetScreenResolution)(JNIEnv*, jclass, jint surface_width, jint surface_height,
@@ -90,13 +125,20 @@ void KIV_NATIVE(KIVActivity, nativeSetScreenResolution)(JNIEnv*, jclass, jint su
   Android_ScreenResolution(surface_width, surface_height, device_width, device_height, rate);
 }
 
+// The display and the window are the application's thread's to read without a lock, so it is that thread's pump
+// that brings them in step (kiv::android::applyResize).
 void KIV_NATIVE(KIVActivity, onNativeResize)(JNIEnv*, jclass) {
   const kiv::ScopedLock lock(Android_ActivityMutex);
-  if (Android_Window) Android_WindowResized(Android_Window);
+  if (Android_Window) mResized = true;
 }
 
 void KIV_NATIVE(KIVActivity, onNativeOrientationChanged)(JNIEnv*, jclass, jint orientation) {
-  const kiv::ScopedLock lock(Android_ActivityMutex);
-  mDisplayOrientation = orientation;
-  if (Android_Window) KIV_PostDisplayEvent(&theDisplay(), KIV_DISPLAYEVENT_ORIENTATION, orientation);
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    mDisplayOrientation = orientation;
+  }
+  kiv::android::noticeForWindow([](KIV_Window&) { return 0; },
+                                [orientation](KIV_Window&, int) {
+                                  KIV_PostDisplayEvent(&theDisplay(), KIV_DISPLAYEVENT_ORIENTATION, orientation);
+                                });
 }

@@ -1,6 +1,9 @@
 // The one window, and the surface that Java gives it and takes away.
 #include <android/native_window_jni.h>
 
+#include <optional>
+#include <utility>
+
 #include "KIV_android.h"
 #include "KIV_timer.h"
 #include "android/glue.h"
@@ -47,7 +50,7 @@ void requestOrientation(const KIV_Window& window) {
   activity.setOrientation(window.w, window.h, window.has(KIV_WINDOW_RESIZABLE), hint.get() ? hint.get() : "");
 }
 
-int Android_CreateWindow(KIV_VideoDevice* device, KIV_Window* window) {
+int createLocked(KIV_VideoDevice* device, KIV_Window* window) {
   const RunningActivityLock lock;
   if (!lock) return -1;
   if (Android_Window) return kiv::fail("Android only supports one window");
@@ -58,8 +61,6 @@ int Android_CreateWindow(KIV_VideoDevice* device, KIV_Window* window) {
   window->setSize(Android_Screen.surface_width, Android_Screen.surface_height);
   window->setFlags(KIV_WINDOW_HIDDEN, false);
   window->setFlags(KIV_WINDOW_SHOWN, true);
-  KIV_SetMouseFocusWindow(window);
-  KIV_SetKeyboardFocusWindow(window);
 
   auto data = kiv::make<Android_WindowData>();
   if (!data) return kiv::outOfMemory();
@@ -75,13 +76,27 @@ int Android_CreateWindow(KIV_VideoDevice* device, KIV_Window* window) {
   return 0;
 }
 
+int Android_CreateWindow(KIV_VideoDevice* device, KIV_Window* window) {
+  const int result = createLocked(device, window);
+  reportNativeWindowFormat();
+  if (result < 0) return result;
+  // Each may post an event.
+  KIV_SetMouseFocusWindow(window);
+  KIV_SetKeyboardFocusWindow(window);
+  return 0;
+}
+
 void Android_DestroyWindow(KIV_VideoDevice* device, KIV_Window* window) {
-  const kiv::ScopedLock lock(Android_ActivityMutex);
-  if (window != Android_Window) return;
-  Android_Window = nullptr;
-  releaseSurface(device, *dataOf(window));
-  kiv::destroy(dataOf(window));
-  window->driver_data = nullptr;
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    if (window != Android_Window) return;
+    Android_Window = nullptr;
+    releaseSurface(device, *dataOf(window));
+    kiv::destroy(dataOf(window));
+    window->driver_data = nullptr;
+  }
+  // The record is freed after this; Java's notices that found the window on other threads are still posting for it.
+  kiv::CallbackCall::awaitOthers(&kWindowNotices, window->id);
 }
 
 void Android_SetWindowTitle(KIV_VideoDevice*, KIV_Window* window) { activity.setActivityTitle(window->title.get()); }
@@ -90,27 +105,33 @@ void Android_MinimizeWindow(KIV_VideoDevice*, KIV_Window*) { activity.minimizeWi
 
 void Android_SetWindowResizable(KIV_VideoDevice*, KIV_Window* window, bool) { requestOrientation(*window); }
 
-void adoptNativeSize(KIV_Window* window) {
+// The size of the native window when the window's differs from it, else nothing; under the activity's lock.
+std::optional<std::pair<int, int>> nativeSizeChange(KIV_Window* window) {
   ANativeWindow* native = dataOf(window)->native_window;
   if (!native) {
     kiv::fail("Missing native window");
-    return;
+    return std::nullopt;
   }
   const int width = ANativeWindow_getWidth(native);
   const int height = ANativeWindow_getHeight(native);
   if (width < 0 || height < 0) {
     kiv::fail("ANativeWindow_getWidth/Height() fails");
-  } else if (width != window->w || height != window->h) {
-    KIV_PostWindowEvent(window, KIV_WINDOWEVENT_RESIZED, width, height);
+    return std::nullopt;
   }
+  if (width == window->w && height == window->h) return std::nullopt;
+  return std::pair{width, height};
 }
 
 void Android_SetWindowFullscreen(KIV_VideoDevice*, KIV_Window* window, KIV_VideoDisplay*, bool fullscreen) {
-  const kiv::ScopedLock lock(Android_ActivityMutex);
-  if (window != Android_Window) return;
-  if (!window->is_destroying) activity.setWindowStyle(fullscreen);
-  // On a desktop the window does not grow to the screen's size, and no notice says so.
-  if (KIV_IsDeXMode() || KIV_IsChromebook()) adoptNativeSize(window);
+  std::optional<std::pair<int, int>> size;
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    if (window != Android_Window) return;
+    if (!window->is_destroying) activity.setWindowStyle(fullscreen);
+    // On a desktop the window does not grow to the screen's size, and no notice says so.
+    if (KIV_IsDeXMode() || KIV_IsChromebook()) size = nativeSizeChange(window);
+  }
+  if (size) KIV_PostWindowEvent(window, KIV_WINDOWEVENT_RESIZED, size->first, size->second);
 }
 
 bool Android_GetWindowWMInfo(KIV_VideoDevice*, KIV_Window* window, KIV_SysWMinfo* info) {
@@ -156,12 +177,15 @@ void KIV_NATIVE(KIVActivity, onNativeSurfaceCreated)(JNIEnv*, jclass) {
 }
 
 void KIV_NATIVE(KIVActivity, onNativeSurfaceChanged)(JNIEnv*, jclass) {
-  const kiv::ScopedLock lock(Android_ActivityMutex);
-  // An EGL surface on a window of another kind would take it away from Vulkan or from the application.
-  if (!Android_Window || !Android_Window->has(KIV_WINDOW_OPENGL)) return;
-  Android_WindowData& data = *dataOf(Android_Window);
-  if (data.egl_surface || !data.native_window) return;
-  data.egl_surface = KIV_EGL_CreateSurface(KIV_CurrentVideoDevice(), data.native_window);
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    // An EGL surface on a window of another kind would take it away from Vulkan or from the application.
+    if (!Android_Window || !Android_Window->has(KIV_WINDOW_OPENGL)) return;
+    Android_WindowData& data = *dataOf(Android_Window);
+    if (data.egl_surface || !data.native_window) return;
+    data.egl_surface = KIV_EGL_CreateSurface(KIV_CurrentVideoDevice(), data.native_window);
+  }
+  reportNativeWindowFormat();
 }
 
 void KIV_NATIVE(KIVActivity, onNativeSurfaceDestroyed)(JNIEnv*, jclass) {
@@ -171,8 +195,12 @@ void KIV_NATIVE(KIVActivity, onNativeSurfaceDestroyed)(JNIEnv*, jclass) {
 }
 
 void KIV_NATIVE(KIVActivity, nativeFocusChanged)(JNIEnv*, jclass, jboolean has_focus) {
-  const kiv::ScopedLock lock(Android_ActivityMutex);
-  if (!Android_Window) return;
-  KIV_ANDROID_LOG(VERBOSE, "nativeFocusChanged()");
-  KIV_PostWindowEvent(Android_Window, has_focus ? KIV_WINDOWEVENT_FOCUS_GAINED : KIV_WINDOWEVENT_FOCUS_LOST, 0, 0);
+  noticeForWindow(
+      [has_focus](KIV_Window&) -> uint8_t {
+        return has_focus ? KIV_WINDOWEVENT_FOCUS_GAINED : KIV_WINDOWEVENT_FOCUS_LOST;
+      },
+      [](KIV_Window& window, uint8_t event) {
+        KIV_ANDROID_LOG(VERBOSE, "nativeFocusChanged()");
+        KIV_PostWindowEvent(&window, event, 0, 0);
+      });
 }

@@ -17,6 +17,10 @@ struct Shared {
   std::mutex lock;
   std::vector<std::string> log;
   std::function<int(int, char**)> main;
+  // The applications that have begun and ended. The end is told through the lock, as the thread sanitizer cannot see
+  // the VM's own ways of telling it.
+  int begun = 0;
+  int ended = 0;
 };
 Shared& shared = *new Shared;  // Java's threads outlive the static destructors.
 
@@ -49,7 +53,11 @@ void launchApplication(std::function<int(int, char**)> main) {
 }
 
 void awaitActivityEnd() {
-  while (java<bool>("Task.hasActivity")) KIV_Delay(1);
+  const auto application_over = [] {
+    const std::scoped_lock lock(shared.lock);
+    return shared.begun == shared.ended;
+  };
+  while (java<bool>("Task.hasActivity") || !application_over()) KIV_Delay(1);
 }
 
 void runApplication(const std::function<void()>& main) {
@@ -115,8 +123,13 @@ extern "C" JNIEXPORT jint JNI_OnLoad_kiv(JavaVM* vm, void* reserved) {
 }
 
 extern "C" int runTestApplication(int argc, char** argv) {
-  std::unique_lock lock(kiv::test::shared.lock);
-  const auto main = kiv::test::shared.main;
+  using kiv::test::shared;
+  std::unique_lock lock(shared.lock);
+  const auto main = shared.main;
+  ++shared.begun;
   lock.unlock();
-  return main(argc, argv);
+  const int result = main(argc, argv);
+  lock.lock();
+  ++shared.ended;
+  return result;
 }

@@ -15,6 +15,23 @@
 // The VM frees nothing at exit, and uses segmentation faults for its own purposes.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0"; }
 
+// What the thread sanitizer sees the VM do in its own memory, with its own means of ordering that the sanitizer cannot
+// see: each name is a function of the VM, or a library of its own, that made the access.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:JVM_ArrayCopy\n"
+         "race:ObjArrayAllocator::initialize\n"
+         "race:ClassAllocator::initialize\n"
+         "race:DefNewGeneration::copy_to_survivor_space\n"
+         "race:AccessInternal::PostRuntimeDispatch\n"
+         "race:FilterQueue\n"
+         "race:os::PlatformParker::~PlatformParker\n"
+         "race:JavaThread::~JavaThread\n"
+         "race:Parker::unpark\n"
+         "race:SymbolTable::do_lookup\n"
+         "race:libz.so\n"  // Which the VM reads its class path with.
+         "race:listener_cleanup\n";
+}
+
 namespace kiv::test {
 namespace {
 
