@@ -103,29 +103,44 @@ TEST_F(AudioDeviceEnd, ACloseThatWouldWaitForItsOwnCallbackIsRefused) {
   EXPECT_EQ(KIV_GetAudioDeviceStatus(3), KIV_AUDIO_STOPPED);
 }
 
-// Audio starts and stops on one thread while another opens and closes devices: every open that fails says why.
+// A stop that begins as an open has taken its slot, before the device's thread starts: the open fails and says why.
+// The open waits in an allocation after the driver's open (the second) for the stop to begin.
 TEST_F(AudioDeviceEnd, AnOpenThatMeetsAStopSaysWhy) {
-  std::atomic<bool> done = false;
-  std::jthread cycling([&] {
-    while (!done) {
-      KIV_AudioInit("dummy");
-      KIV_AudioQuit();
+  static thread_local int armed = 0;  // Allocations to let through.
+  static std::atomic<bool> stalled;
+  static KIV_malloc_func real_malloc;
+  static KIV_calloc_func real_calloc;
+  static KIV_realloc_func real_realloc;
+  static KIV_free_func real_free;
+  stalled = false;
+  KIV_GetMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
+  const auto stalling = [](size_t size) {
+    if (armed > 0 && --armed == 0) {
+      stalled = true;
+      while (KIV_GetCurrentAudioDriver()) std::this_thread::yield();
     }
-    KIV_TLSCleanup();
+    return real_malloc(size);
+  };
+  const auto stalling_calloc = [](size_t count, size_t size) {
+    if (armed > 0 && --armed == 0) {
+      stalled = true;
+      while (KIV_GetCurrentAudioDriver()) std::this_thread::yield();
+    }
+    return real_calloc(count, size);
+  };
+  ASSERT_EQ(KIV_SetMemoryFunctions(stalling, stalling_calloc, real_realloc, real_free), 0);
+  start({.OpenDevice = [](KIV_AudioDevice*, const char*) {
+    armed = 2;
+    return 0;
+  }});
+  std::thread stop([] {
+    while (!stalled) std::this_thread::yield();
+    KIV_AudioQuit();
   });
-  int failures = 0;
-  for (int round = 0; round < 5000; ++round) {
-    KIV_ClearError();
-    const KIV_AudioDeviceID id = open();
-    if (id != 0) {
-      KIV_CloseAudioDevice(id);
-      continue;
-    }
-    ++failures;
-    const std::string error = KIV_GetError();
-    EXPECT_TRUE(error == "Audio subsystem is not initialized" || error == "Audio device already open") << error;
-  }
-  done = true;
+  EXPECT_FAILS(open(nullptr, false, callback_.attachTo(kQuickSpec)), 0u, "Audio subsystem is not initialized");
+  stop.join();
+  KIV_AudioQuit();
+  KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free);
 }
 
 }  // namespace
