@@ -40,7 +40,6 @@ struct KIV_AudioDevice {
   bool in_callback = false;
   bool may_run = false;  // Its thread waits for this before its loop, so that it runs only listed or closing.
   KIV_AudioDevice* awaiting = nullptr;
-  KIV_AudioDevice* next_ended = nullptr;  // In the list of threads that ended alone for a stop to join.
 
   kiv::DataQueuePtr buffer_queue;  // Only when the application gave no callback.
   void* driver_data = nullptr;     // Once set, the driver is told of the close, even if its open failed.

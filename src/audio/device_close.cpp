@@ -9,8 +9,8 @@
 // The end of the device thread has one owner. A claimer that runs on no device thread joins the thread and closes the
 // device in the driver. A claimer on a device thread, its own device's or another's, leaves both to the device's own
 // thread, since a device thread that waits for another's end could close a cycle through their callbacks, watchers
-// and log output. That thread then closes the device in the driver as it leaves its loop, and ends alone: a stop that
-// waits at that moment joins it, and otherwise it detaches itself, so that nothing of it is left once it has gone.
+// and log output. That thread then closes the device in the driver as it leaves its loop, and ends alone: it detaches
+// itself, so that nothing of it is left once it has gone, and a stop of audio waits until it has.
 #include <cstdio>
 #include <utility>
 
@@ -27,9 +27,7 @@ struct DeviceRecords {
   int count = 0;
   bool stopping = false;  // From the start of a stop until the driver has stopped.
   bool owed = false;      // The driver stops as the last record goes.
-  int ending_alone = 0;   // Threads that end alone and have neither been joined nor detached.
-  int waiters = 0;        // Threads in awaitStop(), to which a thread that ends alone hands itself.
-  KIV_AudioDevice* ended = nullptr;  // Handed to them, with their thread's user.
+  int ending_alone = 0;   // Threads that end alone and have not yet gone.
 };
 
 constinit DeviceRecords& records = immortal<DeviceRecords>();
@@ -145,21 +143,24 @@ void end(KIV_AudioDevice& device, KIV_AudioDevice* own, bool await_callback) {
   finishClose(device);
 }
 
-// A thread that ends alone, as its last act with the record.
-void handOverOrDetach(KIV_AudioDevice& device) {
-  {
-    const ScopedLock lock(records.lock);
-    if (records.waiters > 0) {
-      device.next_ended = std::exchange(records.ended, &device);
-      pthread_cond_broadcast(&records.changed);
-      return;
-    }
-  }
-  KIV_DetachThread(std::exchange(device.thread, nullptr));
-  {
+// Its destructor is the last code of the library that a thread which ends alone runs: it comes after the thread has
+// freed its own record.
+struct Departure {
+  bool due = false;
+  ~Departure() {
+    if (!due) return;
     const ScopedLock lock(records.lock);
     --records.ending_alone;
+    pthread_cond_broadcast(&records.changed);
   }
+};
+
+constinit thread_local Departure departure;
+
+// A thread that ends alone, as its last act with the record.
+void detach(KIV_AudioDevice& device) {
+  departure.due = true;
+  KIV_DetachThread(std::exchange(device.thread, nullptr));
   release(&device);  // Which may stop the driver, still on this thread.
 }
 
@@ -296,7 +297,7 @@ void leaveDevice(KIV_AudioDevice& device) {
   }
   finishClose(device);
   forgetRunningDevice();
-  handOverOrDetach(device);
+  detach(device);
 }
 
 bool beginStop() {
@@ -321,20 +322,9 @@ void stopOnceDevicesAreFreed() {
 void awaitStop() {
   if (mustNotWait()) return;
   const ScopedLock lock(records.lock);
-  ++records.waiters;
   while (records.stopping || records.ending_alone > 0) {
-    if (KIV_AudioDevice* ended = records.ended) {
-      records.ended = ended->next_ended;
-      {
-        const ScopedUnlock unlock(records.lock);
-        joinThread(*ended);  // Its user may be the last record, whose release stops the driver.
-      }
-      --records.ending_alone;
-      continue;
-    }
     pthread_cond_wait(&records.changed, records.lock.native());
   }
-  --records.waiters;
 }
 
 bool hasStopped() {

@@ -62,10 +62,12 @@ void awaitAction(KIV_AudioDeviceID id) {
   while (!acted && KIV_GetAudioDeviceStatus(id) == KIV_AUDIO_PLAYING) std::this_thread::yield();
 }
 
+void silent(void*, uint8_t*, int) {}
+
 // This thread's share, which a stop on the second thread cuts short at any point.
-void openPauseClose(bool may_stop) {
+void openPauseClose(bool may_stop, KIV_AudioCallback callback = lockProvoked) {
   static int round = 0;
-  other = openPlayback(lockProvoked);
+  other = openPlayback(callback);
   KIV_PauseAudioDevice(other, 1);
   KIV_PauseAudioDevice(other, 0);
   std::this_thread::yield();
@@ -77,9 +79,12 @@ void openPauseClose(bool may_stop) {
   KIV_ClearError();
 }
 
-// The second thread restarts audio after a stop of its own.
+bool stops(Action act) { return act == stopAudio; }
+
+// The second thread restarts audio after a stop of its own; only one thread at a time may start or stop audio.
+template <Action kAct>
 void restartAfterStop() {
-  if (KIV_GetCurrentAudioDriver()) return;
+  if (!stops(kAct) || KIV_GetCurrentAudioDriver()) return;
   startFake();
   queue = openPlayback(nullptr);
   KIV_ClearError();
@@ -145,8 +150,6 @@ void actingFree(void* memory) {
   real_free(memory);
 }
 
-bool stops(Action act) { return act == stopAudio; }
-
 template <Action kAct>
 CallbackRow callbackRow(std::string name) {
   return {.name = std::move(name),
@@ -156,7 +159,7 @@ CallbackRow callbackRow(std::string name) {
                 provoked = openPlayback(actingCallback<kAct>);
                 awaitAction(provoked);
                 KIV_CloseAudioDevice(provoked);
-                restartAfterStop();
+                restartAfterStop<kAct>();
               },
           .meanwhile = [] { openPauseClose(!stops(kAct)); },
           .rounds = 60};
@@ -175,14 +178,12 @@ CallbackRow watcherRow(std::string name) {
                 KIV_PauseAudioDevice(provoked, 0);
                 while (!acted && KIV_GetAudioDeviceStatus(provoked) != KIV_AUDIO_STOPPED) std::this_thread::yield();
                 KIV_CloseAudioDevice(provoked);
-                restartAfterStop();
+                restartAfterStop<kAct>();
               },
           .meanwhile = [] { openPauseClose(!stops(kAct)); },
           .tear_down = [] { KIV_DelEventWatch(actingWatcher<kAct>, nullptr); },
           .rounds = 60};
 }
-
-void silent(void*, uint8_t*, int) {}
 
 // The error is reported while the call holds the device. Here no callback reports an error, and this thread reports
 // none while it holds a device: the log holds a lock of its own around the output.
@@ -204,7 +205,7 @@ CallbackRow logRow(std::string name) {
                 KIV_QueueAudio(provoked, "x", 1);  // It has a callback.
                 act_here = false;
                 KIV_CloseAudioDevice(provoked);
-                restartAfterStop();
+                restartAfterStop<kAct>();
               },
           .meanwhile =
               [] {
@@ -219,7 +220,8 @@ CallbackRow logRow(std::string name) {
           .rounds = 100};
 }
 
-// The memory functions run under the device's lock, in the queue's allocation and in its release of packets.
+// The memory functions run under the device's lock, in the queue's allocation and in its release of packets; so here
+// no other callback locks that device.
 template <Action kAct>
 CallbackRow memoryRow(std::string name) {
   return {.name = std::move(name),
@@ -235,9 +237,9 @@ CallbackRow memoryRow(std::string name) {
                 KIV_ClearQueuedAudio(provoked);
                 act_here = false;
                 KIV_CloseAudioDevice(provoked);
-                restartAfterStop();
+                restartAfterStop<kAct>();
               },
-          .meanwhile = [] { openPauseClose(!stops(kAct)); },
+          .meanwhile = [] { openPauseClose(!stops(kAct), silent); },
           .tear_down = [] { KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free); },
           .rounds = 100};
 }
