@@ -224,24 +224,25 @@ CallbackRow logRow(std::string name) {
 // no other callback locks that device.
 template <Action kAct>
 CallbackRow memoryRow(std::string name) {
-  return {.name = std::move(name),
-          .set_up = [] { KIV_SetMemoryFunctions(actingMalloc<kAct>, real_calloc, actingRealloc<kAct>, actingFree<kAct>); },
-          .provoke =
-              [] {
-                static uint8_t bytes[3 * 8192] = {};
-                acted = false;
-                provoked = openPlayback(nullptr);
-                act_here = true;
-                KIV_QueueAudio(provoked, bytes, sizeof bytes);
-                act_here = true;
-                KIV_ClearQueuedAudio(provoked);
-                act_here = false;
-                KIV_CloseAudioDevice(provoked);
-                restartAfterStop<kAct>();
-              },
-          .meanwhile = [] { openPauseClose(!stops(kAct), silent); },
-          .tear_down = [] { KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free); },
-          .rounds = 100};
+  return {
+      .name = std::move(name),
+      .set_up = [] { KIV_SetMemoryFunctions(actingMalloc<kAct>, real_calloc, actingRealloc<kAct>, actingFree<kAct>); },
+      .provoke =
+          [] {
+            static uint8_t bytes[3 * 8192] = {};
+            acted = false;
+            provoked = openPlayback(nullptr);
+            act_here = true;
+            KIV_QueueAudio(provoked, bytes, sizeof bytes);
+            act_here = true;
+            KIV_ClearQueuedAudio(provoked);
+            act_here = false;
+            KIV_CloseAudioDevice(provoked);
+            restartAfterStop<kAct>();
+          },
+      .meanwhile = [] { openPauseClose(!stops(kAct), silent); },
+      .tear_down = [] { KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free); },
+      .rounds = 100};
 }
 
 const CallbackRow kRows[] = {

@@ -136,7 +136,8 @@ bool setPlayState(const openslES_PrivateData& data, SLuint32 play_state) {
 
 void setEveryPlayState(SLuint32 play_state) {
   const kiv::ScopedLock lock(state.play_lock);
-  for (const openslES_PrivateData* data = state.players; data; data = data->next_player) setPlayState(*data, play_state);
+  for (const openslES_PrivateData* data = state.players; data; data = data->next_player)
+    setPlayState(*data, play_state);
 }
 
 void publishPlayer(openslES_PrivateData& data) {
