@@ -116,7 +116,8 @@ void stopCallback(KIV_AudioDevice& device, KIV_AudioDevice* own, bool await_call
   } else {
     const DeviceLock wait_for_holder(&device);
   }
-  if (own_levels > 0) own->mixer_lock->resume(own_levels);
+  // A thread that took the lock meanwhile may not find a closed device by its ID to unlock it.
+  if (own_levels > 0 && !own->shutdown) own->mixer_lock->resume(own_levels);
 }
 
 // Also lets go of the thread's user.

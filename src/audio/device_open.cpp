@@ -98,12 +98,13 @@ int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
 
 // A stop that began before this passes the device by, and leaves its close to the opener.
 int list(KIV_AudioDevice& device) {
+  const bool has_thread = device.thread != nullptr;  // Once it is listed, a close may join the thread.
   {
     const ScopedLock lock(driver.list_lock);
     device.listed = driver.name != nullptr;
   }
-  if (!device.listed) return notInitialized();
-  if (device.thread) letRun(device);
+  if (!device.listed) return notInitialized();  // Read by this thread alone until it is listed.
+  if (has_thread) letRun(device);
   return 0;
 }
 

@@ -23,9 +23,10 @@ void lockOther() {
   KIV_LockAudioDevice(other);
   KIV_UnlockAudioDevice(other);
 }
+// Not to the device whose queue may be allocating: the header forbids that.
 void queueToOther() {
   static const uint8_t bytes[64] = {};
-  KIV_QueueAudio(queue, bytes, sizeof bytes);
+  if (queue != provoked) KIV_QueueAudio(queue, bytes, sizeof bytes);
 }
 
 using Action = void (*)();
@@ -161,7 +162,8 @@ CallbackRow callbackRow(std::string name) {
                 KIV_CloseAudioDevice(provoked);
                 restartAfterStop<kAct>();
               },
-          .meanwhile = [] { openPauseClose(!stops(kAct)); },
+          // Two callbacks that lock each other's devices take two locks in opposite orders.
+          .meanwhile = [] { openPauseClose(!stops(kAct), kAct == lockOther ? silent : lockProvoked); },
           .rounds = 60};
 }
 
