@@ -82,13 +82,15 @@ void openPauseClose(bool may_stop, KIV_AudioCallback callback = lockProvoked) {
 
 bool stops(Action act) { return act == stopAudio; }
 
-// The second thread restarts audio after a stop of its own; only one thread at a time may start or stop audio.
+// The second thread restarts audio after a stop of its own; only one thread at a time may start or stop audio. Its
+// error texts go with its thread-local values, which nothing else frees on that thread.
 template <Action kAct>
-void restartAfterStop() {
-  if (!stops(kAct) || KIV_GetCurrentAudioDriver()) return;
-  startFake();
-  queue = openPlayback(nullptr);
-  KIV_ClearError();
+void endRound() {
+  if (stops(kAct) && !KIV_GetCurrentAudioDriver()) {
+    startFake();
+    queue = openPlayback(nullptr);
+  }
+  KIV_TLSCleanup();
 }
 
 template <Action kAct>
@@ -160,7 +162,7 @@ CallbackRow callbackRow(std::string name) {
                 provoked = openPlayback(actingCallback<kAct>);
                 awaitAction(provoked);
                 KIV_CloseAudioDevice(provoked);
-                restartAfterStop<kAct>();
+                endRound<kAct>();
               },
           // Two callbacks that lock each other's devices take two locks in opposite orders.
           .meanwhile = [] { openPauseClose(!stops(kAct), kAct == lockOther ? silent : lockProvoked); },
@@ -180,7 +182,7 @@ CallbackRow watcherRow(std::string name) {
                 KIV_PauseAudioDevice(provoked, 0);
                 while (!acted && KIV_GetAudioDeviceStatus(provoked) != KIV_AUDIO_STOPPED) std::this_thread::yield();
                 KIV_CloseAudioDevice(provoked);
-                restartAfterStop<kAct>();
+                endRound<kAct>();
               },
           .meanwhile = [] { openPauseClose(!stops(kAct)); },
           .tear_down = [] { KIV_DelEventWatch(actingWatcher<kAct>, nullptr); },
@@ -207,7 +209,7 @@ CallbackRow logRow(std::string name) {
                 KIV_QueueAudio(provoked, "x", 1);  // It has a callback.
                 act_here = false;
                 KIV_CloseAudioDevice(provoked);
-                restartAfterStop<kAct>();
+                endRound<kAct>();
               },
           .meanwhile =
               [] {
@@ -240,7 +242,7 @@ CallbackRow memoryRow(std::string name) {
             KIV_ClearQueuedAudio(provoked);
             act_here = false;
             KIV_CloseAudioDevice(provoked);
-            restartAfterStop<kAct>();
+            endRound<kAct>();
           },
       .meanwhile = [] { openPauseClose(!stops(kAct), silent); },
       .tear_down = [] { KIV_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free); },
