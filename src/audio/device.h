@@ -15,8 +15,8 @@ using KIV_AudioHandle = uintptr_t;
 
 struct KIV_AudioDevice {
   KIV_AudioDeviceID id = 0;  // 0 until the device has a slot, which is after OpenDevice.
-  // Who may still read the record: its opener or closer, its slot, its thread until that is joined, and every call
-  // that found it by its ID. The last of them frees it.
+  // Who may still read the record: its opener or closer, its slot, its thread until it is joined or detached, and every
+  // call that found it by its ID. The last of them frees it.
   std::atomic<int> users = 1;
   KIV_AudioSpec spec{};                                      // What the driver plays or records.
   KIV_AudioSpec callback_spec{};                             // What the application sees.
