@@ -1,4 +1,6 @@
-# `cmake --install` gives the headers, the library and a package for find_package(KIV).
+# `cmake --install` gives the headers, the library and a package for find_package(KIV). A host build also installs the
+# stand-ins for Android's libraries, in a folder of their own that libkiv.so's run path names: under their platform
+# names in the library folder itself, they would serve every later link against -lEGL or -llog on the machine.
 include(CMakePackageConfigHelpers)
 include(GNUInstallDirs)
 
@@ -10,7 +12,9 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/KIVConfigVersion.cmake" 
 install(FILES "${PROJECT_BINARY_DIR}/KIVConfigVersion.cmake" DESTINATION "${package_directory}")
 
 if(NOT ANDROID)
+  set(host_directory "kiv-host")
   get_property(host_libraries GLOBAL PROPERTY KIV_HOST_LIBRARIES)
-  install(TARGETS ${host_libraries})
-  set_target_properties(kiv ${host_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${host_libraries} LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/${host_directory}")
+  set_target_properties(kiv PROPERTIES INSTALL_RPATH "$ORIGIN/${host_directory}")
+  set_target_properties(${host_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()

@@ -18,6 +18,20 @@
  * Any thread may call the functions that take a device ID, also while another thread closes that device or stops
  * audio: the call then either still finds the device or finds its ID invalid. An ID that names no open device sets
  * the error text "Invalid audio device ID".
+ *
+ * What the application's code may call, wherever it runs: a device's callback, an event watcher (on a device's thread
+ * when that thread reports the loss of its device), the log output and the memory functions may open, pause, lock,
+ * queue to, close and query any device, and stop audio. The library holds no lock of its own while it runs them, with
+ * these exceptions, which hold a device's lock:
+ * - a callback runs with its own device locked; a close or a stop that it makes lets go of that lock while it waits
+ *   for another device's callback, and takes it back before it returns (see KIV_CloseAudioDevice());
+ * - a thread that has called KIV_LockAudioDevice() holds that lock until it unlocks;
+ * - the memory functions, and the log output when memory runs out, run with the device locked in KIV_QueueAudio()
+ *   and KIV_ClearQueuedAudio(), and there must not queue to that device.
+ * Two callbacks that lock each other's devices take two locks in opposite orders, and may wait for each other for
+ * ever. A thread that holds a device's lock in these ways, other than in that device's own callback, must not close
+ * another device or stop audio while another device's callback may lock the held device: the close waits for that
+ * callback, which waits for the lock.
  */
 #ifndef KIV_AUDIO_H
 #define KIV_AUDIO_H
@@ -139,18 +153,17 @@ KIV_API int KIV_AudioInit(const char* driver_name);
 
 /**
  * Closes every device and stops the driver. Returns once no device thread runs and everything that audio allocated is
- * freed; when audio is stopping or stopped already, waits for that stop to end.
+ * freed; when audio is stopping or stopped already, waits for that stop to end, and for any device thread that ends
+ * after a close from a callback.
  *
- * On a device's own thread (in its callback, or in an event watcher that runs there) this closes every device, that
- * one first, and returns without waiting for that thread; that device's lock keeps nothing from running any more. Once
- * the callback or the watcher returns, the thread closes its device in the driver, stops the driver, frees what audio
- * still holds and ends, running no more callbacks or watchers. Until then KIV_AudioQuit() and KIV_AudioInit() on
- * another thread wait for that, and KIV_AudioInit() on a device's thread fails. The same holds for a stop from within
- * an audio call, by the application's log output or memory functions: the driver stops as that call returns.
- *
- * An event watcher that stops audio, or closes another device, waits for those devices' callbacks: a callback that
- * pushes an event meanwhile waits for the watchers, and neither returns. A device thread that is reporting the loss
- * of its device drops that notice instead, once its device closes.
+ * On a device's thread (in its callback, or in a watcher or log output that runs there) this closes every device and
+ * returns without waiting for any device thread to end. It waits, as KIV_CloseAudioDevice() does, for the other
+ * devices' callbacks to return, except for one that is itself closing this thread's device: that one returns after
+ * this callback does. Once the callback returns, the thread closes its device in the driver, and the last device
+ * thread to end stops the driver; each thread then ends, and nothing of audio is left once it has gone, also for
+ * KIV_Quit(). Until then KIV_AudioQuit() and KIV_AudioInit() on another thread wait for that, and KIV_AudioInit() on a
+ * device's thread fails. The same holds for a stop from within an audio call, by the application's log output or
+ * memory functions: the driver stops as that call returns.
  */
 KIV_API void KIV_AudioQuit(void);
 
@@ -186,18 +199,24 @@ KIV_API int KIV_GetDefaultAudioInfo(char** name, KIV_AudioSpec* spec, int iscapt
  * otherwise the library converts. `obtained`, which may be NULL, receives the format that the application must use.
  * Returns an ID of 2 or more, or 0 with the error text set. Only one thread at a time may open devices. A driver that
  * serves one device of a direction at a time (the "android" driver) refuses a new one until a device of that direction
- * that was closed on its own thread has left it.
+ * that was closed from a device's thread has left it.
  */
 KIV_API KIV_AudioDeviceID KIV_OpenAudioDevice(const char* device, int iscapture, const KIV_AudioSpec* desired,
                                               KIV_AudioSpec* obtained, int allowed_changes);
 
 /**
- * Closes a device; its ID is invalid and free for the next open when this returns, and queued audio is dropped. This
- * waits for the device's thread to end and for any other thread that holds the device's lock to unlock it, unless it
- * runs on that thread: from the callback, or from an event watcher, which runs there when the device fails, the
- * thread finishes closing the device once the callback or the watcher returns, and a lock that another thread holds
- * then no longer keeps anything from running, nor can be unlocked by the ID. A thread that closes another's device
- * must not hold that device's lock.
+ * Closes a device; its ID is invalid and free for the next open when this returns, and queued audio is dropped. The
+ * device's callback has returned for good by then, and no callback of it runs again. This waits for a callback that
+ * runs and for any other thread that holds the device's lock to unlock it; from any thread but a device's own, it
+ * also waits for the device's thread to end.
+ *
+ * On the device's own thread (from its callback, or from a watcher or log output that runs there) it waits for
+ * nothing: the thread ends once the callback or the watcher returns, and a lock that another thread holds then no
+ * longer keeps anything from running, nor can be unlocked by the ID. A callback that closes another device lets go of
+ * its own device's lock while it waits for that device's callback, so that the other callback may lock this device
+ * meanwhile; it takes the lock back before it returns. A close from a callback that would wait for a callback that is
+ * itself closing this callback's device (two callbacks that close each other) is refused with the error text "Audio
+ * device %u waits for this callback to return, and cannot be closed from it", and that device stays open.
  */
 KIV_API void KIV_CloseAudioDevice(KIV_AudioDeviceID id);
 

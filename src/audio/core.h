@@ -27,14 +27,12 @@ struct KIV_AudioDriver {
   std::atomic<const char*> name = nullptr;  // Null while audio is stopped, and from the moment that it starts to stop.
   KIV_AudioDriverImpl impl{};
 
-  // Guards what follows. No other lock is taken, no event is pushed and no error is reported under it, since a watcher
-  // or the application's log output may close a device or stop audio, which wait for threads that take it. Recursive
-  // for the one exception, a device thread that cannot start, whose error the log output may ask about.
-  kiv::RecursiveMutex list_lock;
+  // Guards what follows, and the slots. Nothing is called under it but the lock of the device records: no error is
+  // reported, nothing is posted or allocated, no other lock is waited for.
+  kiv::Mutex list_lock;
   bool lists_are_live = false;
   DeviceList outputs;
   DeviceList captures;
-  KIV_AudioDevice* leaving = nullptr;  // Closed on their own threads, which have not been joined yet.
 
   DeviceList& list(bool iscapture) { return iscapture ? captures : outputs; }
 };
@@ -92,24 +90,34 @@ DeviceRef findDevice(KIV_AudioDeviceID id, bool closing = false);
 // is stopped or stopping.
 DeviceRef makeDeviceRecord();
 
-// Closes the device of this ID, from any thread, and frees its slot. False when no open device has it, or another
-// thread is closing it already. On the device's own thread, which may be running the application's code, that thread
-// finishes the close as it leaves its loop.
-bool closeDevice(KIV_AudioDeviceID id);
-// Closes a device that the caller has a user of, unless another thread is closing it already. Not on its own thread.
+// Closes the device of this ID, from any thread, and frees its slot. False, with the error text set, when no open
+// device has it, another thread is closing it already, or the close would wait for the calling thread's own callback.
+// `for_stop` closes it even then, without waiting for its callback.
+bool closeDevice(KIV_AudioDeviceID id, bool for_stop = false);
+// Closes a device that the caller has a user of and that nobody can find by its ID.
 void closeDevice(KIV_AudioDevice& device);
-// The rest of a close, once the device thread has left its loop or when there is none.
-void finishClose(KIV_AudioDevice& device);
 
-// Joins the threads of devices that were closed on them and have ended; with `all`, waits for those that have not,
-// and leaves the caller's own to end alone.
-void joinLeavingDevices(bool all);
+// For the device thread, as it leaves its loop: ends the device and the thread as a close left them to it.
+void leaveDevice(KIV_AudioDevice& device);
 
-// For a device whose thread nobody will join, as it ends: the next wait for a stop joins it.
-void endAlone(KIV_AudioDevice& device);
+// The device thread waits, before its loop, until the opener lets it run, once it has listed the device or failed.
+void letRun(KIV_AudioDevice& device);
+void awaitLetRun(KIV_AudioDevice& device);
+
+// For the device thread, around the application's callback.
+class [[nodiscard]] CallbackScope {
+ public:
+  explicit CallbackScope(KIV_AudioDevice& device);
+  CallbackScope(const CallbackScope&) = delete;
+  ~CallbackScope();
+
+ private:
+  KIV_AudioDevice& device_;
+};
 
 // The device whose thread calls this, or null.
 KIV_AudioDevice* runningDevice();
+void forgetRunningDevice();
 inline bool isOnDeviceThread(const KIV_AudioDevice& device) { return device.thread_id == KIV_ThreadID(); }
 
 // Marks audio as stopping, and returns true, unless it is stopped or stopping already.
@@ -117,7 +125,7 @@ bool beginStop();
 // Stops the driver once no device record is left, and waits for that, unless the calling thread keeps a record alive
 // itself (a device's thread, or one in an audio call) or is stopping the driver: the last release then stops it.
 void stopOnceDevicesAreFreed();
-// Waits for a stop under way, and for the thread of a device that stopped audio, unless the calling thread must not.
+// Waits for a stop under way and for device threads that end alone, unless the calling thread must not.
 void awaitStop();
 // False while audio is stopping.
 bool hasStopped();

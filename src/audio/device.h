@@ -15,8 +15,8 @@ using KIV_AudioHandle = uintptr_t;
 
 struct KIV_AudioDevice {
   KIV_AudioDeviceID id = 0;  // 0 until the device has a slot, which is after OpenDevice.
-  // Who may still read the record: its opener or closer, its slot, its thread until that is joined, and every call
-  // that found it by its ID. The last of them frees it.
+  // Who may still read the record: its opener or closer, its slot, its thread until it is joined or detached, and every
+  // call that found it by its ID. The last of them frees it.
   std::atomic<int> users = 1;
   KIV_AudioSpec spec{};                                      // What the driver plays or records.
   KIV_AudioSpec callback_spec{};                             // What the application sees.
@@ -31,15 +31,15 @@ struct KIV_AudioDevice {
 
   // Held around the callback. Null when the driver has its own LockDevice.
   kiv::Owned<kiv::audio::MixerLock> mixer_lock;
-  KIV_Thread* thread = nullptr;                  // Set under the driver's list lock.
+  KIV_Thread* thread = nullptr;                  // Set before the device is listed.
   std::atomic<KIV_ThreadIDValue> thread_id = 0;  // Non-zero while the device thread runs.
-
-  // A device closed on its own thread waits on the driver's list of leaving devices until its thread has ended and
-  // been joined; that thread finishes the close as it leaves its loop. Only that thread reads the two flags.
-  bool closed_on_own_thread = false;
-  bool ends_alone = false;         // Nobody will join the thread, which lets go of its user itself.
-  std::atomic<bool> left = false;  // The thread has done all that it does with the record.
-  KIV_AudioDevice* next_leaving = nullptr;
+  bool listed = false;      // Under the driver's list lock: calls by ID find the device. Set once its thread runs.
+  bool ends_alone = false;  // Set as the close is claimed: the thread finishes the close and is joined by nobody.
+  // Under the lock of the callbacks (device_close.cpp): whether the callback runs, and which device's callback this
+  // device's thread waits for in a close.
+  bool in_callback = false;
+  bool may_run = false;  // Its thread waits for this before its loop, so that it runs only listed or closing.
+  KIV_AudioDevice* awaiting = nullptr;
 
   kiv::DataQueuePtr buffer_queue;  // Only when the application gave no callback.
   void* driver_data = nullptr;     // Once set, the driver is told of the close, even if its open failed.

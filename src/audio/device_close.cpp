@@ -1,4 +1,17 @@
-// Closes devices, from any thread, and frees their records once nobody can read them any more.
+// How a device ends, and with it its thread; and the records of devices, which the stop of audio waits for.
+//
+// One thread claims a device's close: the first to set `shutdown`, under the list lock. The claimer stops the callback
+// for good: it waits until a callback that runs has returned, then takes the device's lock past any other thread that
+// holds it and retires the lock, so that nothing waits for it any more; then the slot is freed. A device thread that
+// waits so for another device's callback lets go of its own device's lock meanwhile, since the other callback may be
+// about to lock it; a wait for a callback that waits, in a close, for the caller's own callback is refused.
+//
+// The end of the device thread has one owner. A claimer that runs on no device thread joins the thread and closes the
+// device in the driver. A claimer on a device thread, its own device's or another's, leaves both to the device's own
+// thread, since a device thread that waits for another's end could close a cycle through their callbacks, watchers
+// and log output. That thread then closes the device in the driver as it leaves its loop, and ends alone: it detaches
+// itself, so that nothing of it is left once it has gone, and a stop of audio waits until it has.
+#include <cstdio>
 #include <utility>
 
 #include "audio/core.h"
@@ -14,11 +27,18 @@ struct DeviceRecords {
   int count = 0;
   bool stopping = false;  // From the start of a stop until the driver has stopped.
   bool owed = false;      // The driver stops as the last record goes.
-  // The thread of a device that stopped audio, which ended alone; the next one to wait for a stop joins it.
-  KIV_Thread* orphan = nullptr;
+  int ending_alone = 0;   // Threads that end alone and have not yet gone.
 };
 
 constinit DeviceRecords& records = immortal<DeviceRecords>();
+
+// Guards the `in_callback`, `awaiting` and `may_run` fields of every device. Nothing is called under it.
+struct Callbacks {
+  Mutex lock;
+  pthread_cond_t returned = PTHREAD_COND_INITIALIZER;
+};
+
+constinit Callbacks& callbacks = immortal<Callbacks>();
 
 // The users that the calling thread holds in its calls, and whether it is stopping the driver. Then it must not wait
 // for the stop.
@@ -31,20 +51,73 @@ KIV_AudioDevice* deviceInSlot(KIV_AudioDeviceID id) {
   return id >= 1 && id <= KIV_AudioOpenDevices.size() ? KIV_AudioOpenDevices[id - 1].load() : nullptr;
 }
 
-using SlotUser = Handle<KIV_AudioDevice, release>;
-
-// Needs the list lock. Returns the slot's user, to let go of once the lock is.
-SlotUser vacate(KIV_AudioDevice& device) {
-  if (deviceInSlot(device.id) != &device) return {};
-  KIV_AudioOpenDevices[device.id - 1] = nullptr;
-  return SlotUser(&device);
+// Needs the list lock.
+KIV_AudioDevice* listedDevice(KIV_AudioDeviceID id) {
+  KIV_AudioDevice* device = deviceInSlot(id);
+  return device && device->listed ? device : nullptr;
 }
 
-// Needs the list lock. The thread finishes the close as it leaves its loop, and is joined later.
-SlotUser leave(KIV_AudioDevice& device) {
-  device.closed_on_own_thread = true;
-  device.next_leaving = std::exchange(driver.leaving, &device);
-  return vacate(device);
+using SlotUser = Handle<KIV_AudioDevice, release>;
+
+void vacate(KIV_AudioDevice& device) {
+  SlotUser slot_user;
+  const ScopedLock lock(driver.list_lock);
+  if (deviceInSlot(device.id) != &device) return;
+  KIV_AudioOpenDevices[device.id - 1] = nullptr;
+  slot_user.reset(&device);
+}
+
+// Needs the list lock. False when another thread has claimed the close.
+bool claim(KIV_AudioDevice& device) {
+  if (device.shutdown) return false;
+  device.paused = true;
+  device.enabled = false;
+  device.ends_alone = device.thread && runningDevice();
+  if (device.ends_alone) {
+    const ScopedLock lock(records.lock);
+    ++records.ending_alone;
+  }
+  device.shutdown = true;
+  return true;
+}
+
+// Whether the calling device thread `own` may wait for the device's callback: not while that callback waits, through
+// closes, for `own`'s callback. If so, it notes that it waits.
+bool mayAwait(KIV_AudioDevice* own, KIV_AudioDevice& device) {
+  const ScopedLock lock(callbacks.lock);
+  for (const KIV_AudioDevice* waiting = &device; waiting && waiting->in_callback; waiting = waiting->awaiting) {
+    if (waiting->awaiting == own && own->in_callback) return false;
+  }
+  own->awaiting = &device;
+  return true;
+}
+
+void stopAwaiting(KIV_AudioDevice* own) {
+  if (!own) return;
+  const ScopedLock lock(callbacks.lock);
+  own->awaiting = nullptr;
+}
+
+void awaitReturn(const KIV_AudioDevice& device) {
+  const ScopedLock lock(callbacks.lock);
+  while (device.in_callback) pthread_cond_wait(&callbacks.returned, callbacks.lock.native());
+}
+
+// Once the close is claimed: no callback starts any more, and one that runs has returned when this does, unless the
+// caller must not wait for it.
+void stopCallback(KIV_AudioDevice& device, KIV_AudioDevice* own, bool await_callback) {
+  if (&device == own) return;  // Its thread retires the lock once the callback has returned.
+  const int own_levels = own && own->mixer_lock ? own->mixer_lock->suspend() : 0;
+  if (device.driver_data) driver.impl.BeginCloseDevice(&device);
+  if (await_callback) awaitReturn(device);
+  if (device.mixer_lock) {
+    device.mixer_lock->lock();  // Past any other thread that holds it.
+    device.mixer_lock->retire();
+  } else {
+    const DeviceLock wait_for_holder(&device);
+  }
+  // A thread that took the lock meanwhile may not find a closed device by its ID to unlock it.
+  if (own_levels > 0 && !own->shutdown) own->mixer_lock->resume(own_levels);
 }
 
 // Also lets go of the thread's user.
@@ -54,17 +127,42 @@ void joinThread(KIV_AudioDevice& device) {
   release(&device);
 }
 
-// For a device whose close this thread has claimed, and whose thread is another.
-void stop(KIV_AudioDevice& device) {
-  if (device.driver_data) driver.impl.BeginCloseDevice(&device);
-  { const DeviceLock wait_for_holder(&device); }
+void finishClose(KIV_AudioDevice& device) {
+  if (device.mixer_lock) device.mixer_lock->retire();
+  if (!device.driver_data) return;
+  if (device.ends_alone) driver.impl.BeginCloseDevice(&device);  // A claimer on the thread itself has not called it.
+  driver.impl.CloseDevice(&device);
+}
+
+// The rest of a close that this thread has claimed.
+void end(KIV_AudioDevice& device, KIV_AudioDevice* own, bool await_callback) {
+  stopCallback(device, own, await_callback);
+  stopAwaiting(own);
+  vacate(device);
+  if (device.ends_alone) return;
   joinThread(device);
   finishClose(device);
 }
 
-void markClosing(KIV_AudioDevice& device) {
-  device.paused = true;
-  device.enabled = false;
+// Its destructor is the last code of the library that a thread which ends alone runs: it comes after the thread has
+// freed its own record.
+struct Departure {
+  bool due = false;
+  ~Departure() {
+    if (!due) return;
+    const ScopedLock lock(records.lock);
+    --records.ending_alone;
+    pthread_cond_broadcast(&records.changed);
+  }
+};
+
+constinit thread_local Departure departure;
+
+// A thread that ends alone, as its last act with the record.
+void detach(KIV_AudioDevice& device) {
+  departure.due = true;
+  KIV_DetachThread(std::exchange(device.thread, nullptr));
+  release(&device);  // Which may stop the driver, still on this thread.
 }
 
 void endStop() {
@@ -77,6 +175,28 @@ void endStop() {
 }
 
 }  // namespace
+
+void letRun(KIV_AudioDevice& device) {
+  const ScopedLock lock(callbacks.lock);
+  device.may_run = true;
+  pthread_cond_broadcast(&callbacks.returned);
+}
+
+void awaitLetRun(KIV_AudioDevice& device) {
+  const ScopedLock lock(callbacks.lock);
+  while (!device.may_run) pthread_cond_wait(&callbacks.returned, callbacks.lock.native());
+}
+
+CallbackScope::CallbackScope(KIV_AudioDevice& device) : device_(device) {
+  const ScopedLock lock(callbacks.lock);
+  device_.in_callback = true;
+}
+
+CallbackScope::~CallbackScope() {
+  const ScopedLock lock(callbacks.lock);
+  device_.in_callback = false;
+  pthread_cond_broadcast(&callbacks.returned);
+}
 
 void addUser(KIV_AudioDevice* device) { device->users.fetch_add(1, std::memory_order_relaxed); }
 
@@ -124,75 +244,61 @@ DeviceRef findDevice(KIV_AudioDeviceID id, bool closing) {
   DeviceRef device;
   {
     const ScopedLock lock(driver.list_lock);
-    KIV_AudioDevice* slotted = deviceInSlot(id);
-    if (slotted && (closing || !slotted->shutdown)) device = hold(slotted);
+    KIV_AudioDevice* listed = listedDevice(id);
+    if (listed && (closing || !listed->shutdown)) device = hold(listed);
   }
   if (!device) invalidDevice();
   return device;
 }
 
-bool closeDevice(KIV_AudioDeviceID id) {
+bool closeDevice(KIV_AudioDeviceID id, bool for_stop) {
   DeviceRef device;
-  SlotUser slot_user;
   {
     const ScopedLock lock(driver.list_lock);
-    KIV_AudioDevice* slotted = deviceInSlot(id);
-    if (!slotted || slotted->shutdown.exchange(true)) return false;
-    markClosing(*slotted);
-    if (isOnDeviceThread(*slotted)) {
-      slot_user = leave(*slotted);
-      return true;
-    }
-    device = hold(slotted);
+    KIV_AudioDevice* listed = listedDevice(id);
+    if (listed && !listed->shutdown) device = hold(listed);
   }
-  stop(*device);
+  if (!device) {
+    if (!for_stop) invalidDevice();
+    return false;
+  }
+  KIV_AudioDevice* own = runningDevice();
+  const bool await_callback = own == device.get() || !own || mayAwait(own, *device);
+  if (!await_callback && !for_stop) {
+    fail("Audio device %u waits for this callback to return, and cannot be closed from it", id);
+    return false;
+  }
+  bool claimed = false;
+  {
+    const ScopedLock lock(driver.list_lock);
+    claimed = claim(*device);
+  }
+  if (!claimed) {
+    stopAwaiting(own);
+    if (!for_stop) invalidDevice();
+    return false;
+  }
+  end(*device, own, await_callback);
   return true;
 }
 
 void closeDevice(KIV_AudioDevice& device) {
-  if (device.shutdown.exchange(true)) return;
-  markClosing(device);
-  stop(device);
-}
-
-void finishClose(KIV_AudioDevice& device) {
-  // Nothing runs under it any more, and a thread that still holds it cannot find it to unlock it; so the driver's hold,
-  // which a close on the device's own thread has not ended yet, can be taken and ended.
-  if (device.mixer_lock) device.mixer_lock->retire();
-  if (device.closed_on_own_thread && device.driver_data) driver.impl.BeginCloseDevice(&device);
-  if (device.driver_data) driver.impl.CloseDevice(&device);
-  SlotUser slot_user;
-  const ScopedLock lock(driver.list_lock);
-  slot_user = vacate(device);
-}
-
-void joinLeavingDevices(bool all) {
-  KIV_AudioDevice* own = runningDevice();
-  KIV_AudioDevice* leaving = nullptr;
   {
     const ScopedLock lock(driver.list_lock);
-    for (KIV_AudioDevice** link = &driver.leaving; KIV_AudioDevice* device = *link;) {
-      if (!all && !device->left) {  // The caller's own has not left: it is running.
-        link = &device->next_leaving;
-        continue;
-      }
-      *link = device->next_leaving;
-      if (device == own) {
-        own->ends_alone = true;
-      } else {
-        device->next_leaving = std::exchange(leaving, device);
-      }
-    }
+    if (!claim(device)) return;
   }
-  while (leaving) joinThread(*std::exchange(leaving, leaving->next_leaving));
+  if (device.thread) letRun(device);  // Only to leave its loop.
+  end(device, runningDevice(), true);
 }
 
-void endAlone(KIV_AudioDevice& device) {
-  {
-    const ScopedLock lock(records.lock);
-    records.orphan = device.thread;
+void leaveDevice(KIV_AudioDevice& device) {
+  if (!device.ends_alone) {
+    forgetRunningDevice();
+    return;  // Its claimer joins the thread.
   }
-  release(&device);
+  finishClose(device);
+  forgetRunningDevice();
+  detach(device);
 }
 
 bool beginStop() {
@@ -215,13 +321,11 @@ void stopOnceDevicesAreFreed() {
 }
 
 void awaitStop() {
-  KIV_Thread* orphan = nullptr;
-  {
-    const ScopedLock lock(records.lock);
-    while (records.stopping && !mustNotWait()) pthread_cond_wait(&records.changed, records.lock.native());
-    if (!records.stopping) orphan = std::exchange(records.orphan, nullptr);  // Its thread has done with audio.
+  if (mustNotWait()) return;
+  const ScopedLock lock(records.lock);
+  while (records.stopping || records.ending_alone > 0) {
+    pthread_cond_wait(&records.changed, records.lock.native());
   }
-  KIV_WaitThread(orphan, nullptr);
 }
 
 bool hasStopped() {
@@ -231,6 +335,4 @@ bool hasStopped() {
 
 }  // namespace kiv::audio
 
-void KIV_CloseAudioDevice(KIV_AudioDeviceID id) {
-  if (!kiv::audio::closeDevice(id)) kiv::audio::invalidDevice();
-}
+void KIV_CloseAudioDevice(KIV_AudioDeviceID id) { kiv::audio::closeDevice(id); }

@@ -1,4 +1,4 @@
-// Opens and closes devices.
+// Opens devices.
 #include <algorithm>
 #include <string_view>
 
@@ -35,7 +35,6 @@ const char* refusalOf(Target& target, bool iscapture) {
   return target.handle || driver.impl.AllowsArbitraryDeviceNames ? nullptr : "No such device.";
 }
 
-// Errors are reported once the list lock is let go, since the application's log output may close a device.
 int resolve(Target& target, bool iscapture) {
   const char* refusal = nullptr;
   {
@@ -80,7 +79,7 @@ int attachStream(KIV_AudioDevice& device) {
   return device.stream ? device.stream->reserve(from.size, to.size) : -1;
 }
 
-// A stop of audio that began meanwhile closes the slots after it has cleared the driver's name.
+// The slot's device is not listed yet: calls by ID and the stop of audio pass it by.
 int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
   bool stopping = false;
   {
@@ -95,6 +94,18 @@ int takeSlot(KIV_AudioDevice& device, KIV_AudioDeviceID lowest_id) {
     }
   }
   return stopping ? notInitialized() : fail("Too many open audio devices");
+}
+
+// A stop that began before this passes the device by, and leaves its close to the opener.
+int list(KIV_AudioDevice& device) {
+  const bool has_thread = device.thread != nullptr;  // Once it is listed, a close may join the thread.
+  {
+    const ScopedLock lock(driver.list_lock);
+    device.listed = driver.name != nullptr;
+  }
+  if (!device.listed) return notInitialized();  // Read by this thread alone until it is listed.
+  if (has_thread) letRun(device);
+  return 0;
 }
 
 int bringUp(KIV_AudioDevice& device, const char* name, KIV_AudioSpec& obtained, int allowed_changes,
@@ -131,12 +142,11 @@ DeviceRef makeDevice(Target& target, bool iscapture, const KIV_AudioSpec* desire
 
 KIV_AudioDeviceID openDevice(const char* name, bool iscapture, const KIV_AudioSpec* desired, KIV_AudioSpec& obtained,
                              int allowed_changes, KIV_AudioDeviceID lowest_id) {
-  joinLeavingDevices(false);
   Target target{name};
   const DeviceRef device = makeDevice(target, iscapture, desired, obtained);
   if (!device) return 0;
   if (bringUp(*device, target.name, obtained, allowed_changes, lowest_id) == 0 &&
-      (driver.impl.ProvidesOwnCallbackThread || startDeviceThread(*device) == 0)) {
+      (driver.impl.ProvidesOwnCallbackThread || startDeviceThread(*device) == 0) && list(*device) == 0) {
     return device->id;
   }
   const KeepError reason;

@@ -19,14 +19,17 @@ void fillWithSilence(uint8_t* buffer, const KIV_AudioSpec& spec, size_t from = 0
 
 void sleepOneBuffer(const KIV_AudioDevice& device) { KIV_Delay(bufferMilliseconds(device.spec)); }
 
-// False when the device is paused. A device that closed on this thread no longer takes the lock, which another thread
-// may hold and not find by the ID any more.
+// False when the device is paused. A close that has begun lets no callback start; one on this thread does not even
+// take the lock, which another thread may hold and not find by the ID any more.
 bool runCallback(KIV_AudioDevice& device, uint8_t* buffer) {
   const KIV_AudioSpec& spec = device.callback_spec;
-  if (device.closed_on_own_thread) return false;
+  if (device.shutdown) return false;
   if (device.mixer_lock) device.mixer_lock->lock();
-  const bool running = !device.paused;
-  if (running) spec.callback(spec.userdata, buffer, static_cast<int>(spec.size));
+  const bool running = !device.paused && !device.shutdown;
+  if (running) {
+    const CallbackScope call(device);
+    spec.callback(spec.userdata, buffer, static_cast<int>(spec.size));
+  }
   if (device.mixer_lock) device.mixer_lock->unlock();
   return running;
 }
@@ -119,6 +122,7 @@ int runDeviceThread(void* data) {
   device.thread_id = KIV_ThreadID();
   running_device = &device;
   KIV_SemPost(started);
+  awaitLetRun(device);
   driver.impl.ThreadInit(&device);
 
   if (device.iscapture) {
@@ -131,17 +135,15 @@ int runDeviceThread(void* data) {
 
   driver.impl.ThreadDeinit(&device);
   device.thread_id = 0;  // The system may give the ID to another thread.
-  if (device.closed_on_own_thread) finishClose(device);
-  const bool alone = device.ends_alone;
-  if (alone) endAlone(device);  // Which may stop the driver, still as this device's thread.
-  running_device = nullptr;
-  if (!alone) device.left = true;  // Whoever joins the thread may free the record from now on.
+  leaveDevice(device);
   return 0;
 }
 
 }  // namespace
 
 KIV_AudioDevice* runningDevice() { return running_device; }
+
+void forgetRunningDevice() { running_device = nullptr; }
 
 int startDeviceThread(KIV_AudioDevice& device) {
   const SemaphorePtr started(KIV_CreateSemaphore(0));
@@ -150,16 +152,12 @@ int startDeviceThread(KIV_AudioDevice& device) {
   char name[32];
   std::snprintf(name, sizeof(name), "KIVAudio%c%u", device.iscapture ? 'C' : 'P', device.id);
   Startup startup{device, started.get()};
-  addUser(&device);  // The thread's, which whoever joins it lets go of.
-  KIV_Thread* thread = nullptr;
-  {
-    // A thread that ends alone reads the handle after taking this lock, and a close by ID claims the device under it.
-    const ScopedLock lock(driver.list_lock);
-    if (!device.shutdown) thread = device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
-  }
-  if (!thread) {
+  addUser(&device);  // The thread's, which its end lets go of.
+  // Nobody else reaches the device before it is listed, which is after this.
+  device.thread = KIV_SpawnThread(runDeviceThread, name, 0, &startup);
+  if (!device.thread) {
     release(&device);
-    return device.shutdown ? failed() : fail("Couldn't create audio thread");
+    return fail("Couldn't create audio thread");
   }
   KIV_SemWait(started.get());
   return 0;

@@ -122,14 +122,7 @@ int KIV_AudioInit(const char* driver_name) {
 
 void KIV_AudioQuit() {
   if (!kiv::audio::beginStop()) return kiv::audio::awaitStop();
-  // A callback that stops audio holds its device's lock, which another device's callback may wait for while this waits
-  // for that one: the lock keeps nothing from running once audio stops.
-  if (KIV_AudioDevice* own = kiv::audio::runningDevice()) {
-    kiv::audio::closeDevice(own->id);
-    if (own->mixer_lock) own->mixer_lock->retire();
-  }
-  for (KIV_AudioDeviceID id = 1; id <= KIV_AudioOpenDevices.size(); ++id) kiv::audio::closeDevice(id);
-  kiv::audio::joinLeavingDevices(true);
+  for (KIV_AudioDeviceID id = 1; id <= KIV_AudioOpenDevices.size(); ++id) kiv::audio::closeDevice(id, true);
   kiv::audio::closeDeviceLists();
   kiv::audio::stopOnceDevicesAreFreed();
 }

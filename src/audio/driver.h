@@ -24,7 +24,8 @@ struct KIV_AudioDriverImpl {
   int (*CaptureFromDevice)(KIV_AudioDevice* device, void* buffer, int length);
   void (*FlushCapture)(KIV_AudioDevice* device);
 
-  // Runs once the device thread has left its loop, for a device with driver data. The mixer lock still exists.
+  // Runs once the device thread has left its loop, for a device with driver data, on that thread or on the one that
+  // joined it. The mixer lock is retired by then: it takes and releases nothing.
   void (*CloseDevice)(KIV_AudioDevice* device);
   void (*LockDevice)(KIV_AudioDevice* device);
   void (*UnlockDevice)(KIV_AudioDevice* device);
@@ -39,10 +40,11 @@ struct KIV_AudioDriverImpl {
   bool AllowsArbitraryDeviceNames;
   bool SupportsNonPow2Samples;
 
-  // The first step of closing a device with driver data, on the closing thread: `shutdown` is set, the core holds no
-  // lock, and is about to take the mixer lock and join the device thread. The driver releases any hold that it has on
-  // the mixer lock and wakes the thread from whatever it waits for. A device closed on its own thread gets this call
-  // there, once the thread has left its loop.
+  // The first step of closing a device with driver data: `shutdown` is set, and the core is about to wait for the
+  // callback and to take the mixer lock. The driver releases any hold that it has on the mixer lock and wakes the
+  // thread from whatever it waits for. It runs on the closing thread, which may hold the lock of its own device's
+  // callback; for a device closed on its own thread it runs there once the thread has left its loop. It may come
+  // twice for one device.
   void (*BeginCloseDevice)(KIV_AudioDevice* device);
 };
 
@@ -66,7 +68,8 @@ int KIV_AudioDeviceArrived(bool iscapture, const char* name, const KIV_AudioSpec
 // The platform has removed a device. Any thread may call this at any time; it waits for no device.
 void KIV_AudioDeviceGone(bool iscapture, KIV_AudioHandle handle);
 
-// Disables an open device and tells the application, once. The mixer lock is not needed.
+// Disables an open device and posts its removal, unless it is disabled or closing already. Any thread may call it,
+// without the mixer lock; the watchers run on the calling thread, and may close the device.
 void KIV_AudioOpenedDeviceLost(KIV_AudioDevice* device);
 
 namespace kiv::audio {

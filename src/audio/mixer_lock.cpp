@@ -1,5 +1,7 @@
 #include "audio/mixer_lock.h"
 
+#include <utility>
+
 namespace kiv::audio {
 
 // Needs mutex_.
@@ -32,6 +34,21 @@ void MixerLock::unlockFor(KIV_ThreadIDValue thread) {
   if (--depth_ > 0) return;
   ++served_ticket_;
   pthread_cond_broadcast(&released_);
+}
+
+int MixerLock::suspend() {
+  const ScopedLock guard(mutex_);
+  if (retired_ || !isHeldBy(KIV_ThreadID())) return 0;
+  ++served_ticket_;
+  pthread_cond_broadcast(&released_);
+  return std::exchange(depth_, 0);
+}
+
+void MixerLock::resume(int levels) {
+  if (levels <= 0) return;
+  const ScopedLock guard(mutex_);
+  acquire();
+  if (!retired_) depth_ += levels - 1;
 }
 
 void MixerLock::retire() {

@@ -25,6 +25,11 @@ class MixerLock {
   // Does nothing unless that thread holds the lock.
   void unlockFor(KIV_ThreadIDValue thread);
 
+  // Lets go of every level that the calling thread holds, for as long as it waits elsewhere. Returns their number,
+  // for resume() to take back.
+  [[nodiscard]] int suspend();
+  void resume(int levels);
+
   // Lets every waiter go, and from then on takes and releases nothing: for a device that has closed.
   void retire();
 

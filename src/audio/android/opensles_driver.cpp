@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "KIV_android.h"
 #include "audio/android/record_permission.h"
@@ -52,6 +53,7 @@ struct openslES_PrivateData {
   SLAndroidSimpleBufferQueueItf queue = nullptr;
   SLPlayItf play = nullptr;
   SLRecordItf record = nullptr;
+  openslES_PrivateData* next_player = nullptr;  // In the list of players that the pump pauses.
 };
 
 struct State {
@@ -59,8 +61,10 @@ struct State {
   SLEngineItf engine = nullptr;
   Object output_mix;
 
-  kiv::Mutex play_lock;      // Keeps the player alive while the pump uses it.
-  SLPlayItf play = nullptr;  // The newest device's: one that closes on its own thread may still be ending.
+  // Every player that a device thread may wait on, the one of a device closed on its own thread among them, which may
+  // still be ending. The lock keeps them alive while the pump uses them.
+  kiv::Mutex play_lock;
+  openslES_PrivateData* players = nullptr;
 };
 
 constinit State& state = kiv::immortal<State>();
@@ -126,19 +130,29 @@ bool enqueue(KIV_AudioDevice* device) {
   return succeeded(result);
 }
 
-bool setPlayState(SLuint32 play_state) {
-  const kiv::ScopedLock lock(state.play_lock);
-  return state.play && succeeded((*state.play)->SetPlayState(state.play, play_state));
+bool setPlayState(const openslES_PrivateData& data, SLuint32 play_state) {
+  return succeeded((*data.play)->SetPlayState(data.play, play_state));
 }
 
-void publishPlayer(SLPlayItf play) {
+void setEveryPlayState(SLuint32 play_state) {
   const kiv::ScopedLock lock(state.play_lock);
-  state.play = play;
+  for (const openslES_PrivateData* data = state.players; data; data = data->next_player)
+    setPlayState(*data, play_state);
 }
 
-void withdrawPlayer(SLPlayItf play) {
+void publishPlayer(openslES_PrivateData& data) {
   const kiv::ScopedLock lock(state.play_lock);
-  if (state.play == play) state.play = nullptr;
+  data.next_player = std::exchange(state.players, &data);
+}
+
+void withdrawPlayer(openslES_PrivateData& data) {
+  const kiv::ScopedLock lock(state.play_lock);
+  for (openslES_PrivateData** link = &state.players; *link; link = &(*link)->next_player) {
+    if (*link == &data) {
+      *link = data.next_player;
+      return;
+    }
+  }
 }
 
 // Android reads 8-bit samples as unsigned and wider ones as signed, and takes only little-endian ones.
@@ -175,14 +189,15 @@ bool openslES_CreatePCMPlayer(KIV_AudioDevice* device) {
   if (!makeObject(data.object, create) || !getInterface(data.object, SL_IID_PLAY, data.play)) return false;
   // The device thread starts out with one buffer, without waiting for it.
   if (!attachBuffers(device, openslES_PlayerBufferDone, kBufferCount - 1)) return false;
-  publishPlayer(data.play);
-  return setPlayState(SL_PLAYSTATE_PLAYING);
+  if (!setPlayState(data, SL_PLAYSTATE_PLAYING)) return false;
+  publishPlayer(data);
+  return true;
 }
 
 void openslES_DestroyPCMPlayer(KIV_AudioDevice* device) {
   openslES_PrivateData& data = dataOf(device);
-  withdrawPlayer(data.play);
-  if (data.play) (*data.play)->SetPlayState(data.play, SL_PLAYSTATE_STOPPED);
+  withdrawPlayer(data);
+  if (data.play) setPlayState(data, SL_PLAYSTATE_STOPPED);
   data.play = nullptr;
   data.object.reset();
 }
@@ -235,7 +250,11 @@ int openslES_OpenDevice(KIV_AudioDevice* device, const char*) {
   return kiv::fail("Open device failed!");
 }
 
-void openslES_WaitDevice(KIV_AudioDevice* device) { KIV_SemWait(dataOf(device).turns.get()); }
+// A closed device's thread waits on its player no more: the close may have come from its own callback, and its wake-up
+// only as the thread leaves its loop.
+void openslES_WaitDevice(KIV_AudioDevice* device) {
+  if (!device->shutdown) KIV_SemWait(dataOf(device).turns.get());
+}
 
 void openslES_PlayDevice(KIV_AudioDevice* device) {
   if (!enqueue(device)) grantTurn(device->driver_data);  // No callback will come for this one.
@@ -300,6 +319,6 @@ int openslES_Init(KIV_AudioDriverImpl* impl) {
   return 1;
 }
 
-void openslES_PauseDevices() { setPlayState(SL_PLAYSTATE_PAUSED); }
+void openslES_PauseDevices() { setEveryPlayState(SL_PLAYSTATE_PAUSED); }
 
-void openslES_ResumeDevices() { setPlayState(SL_PLAYSTATE_PLAYING); }
+void openslES_ResumeDevices() { setEveryPlayState(SL_PLAYSTATE_PLAYING); }

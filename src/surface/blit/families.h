@@ -23,8 +23,9 @@ KIV_BlitFunc KIV_ChooseGeneratedBlitter(const KIV_Surface* src);
 // Between equal formats. The blocks may overlap.
 void KIV_BlitCopyRows(const KIV_BlitInfo* info);
 
-// Everything, between any two formats; indexes stand for their palette's colours, and onto a palette the nearest
-// entry is drawn.
+// The fallback for the pairs that no routine above serves. An indexed pair reaches it only with a 10-bit side, and no
+// destination below 8 bits reaches it. Indexes stand for their palette's colours; onto a palette the nearest entry is
+// drawn.
 void KIV_BlitGeneric(const KIV_BlitInfo* info);
 
 namespace kiv::blit {

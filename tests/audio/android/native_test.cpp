@@ -207,6 +207,34 @@ TEST_F(OpenSles, ADeviceOpenedByTheCallbackThatClosedItsOwnKeepsPlaying) {
   EXPECT_TRUE(next.waitForMore(100));
 }
 
+// Callbacks close their own devices and open new ones while the pump pauses and resumes: the thread of a closed device
+// never waits on its player again, and every player that a thread may wait on is resumed, so the stop ends them all.
+TEST_F(OpenSles, APauseAsACallbackReopensItsDeviceStrandsNoThread) {
+  static std::atomic<int> reopened;
+  static std::atomic<KIV_AudioDeviceID> current;
+  static KIV_AudioSpec spec;
+  reopened = 0;
+  spec = specWith(KIV_AUDIO_S16LSB);
+  spec.callback = [](void*, uint8_t*, int) {
+    if (reopened == 40) return;
+    KIV_CloseAudioDevice(current);
+    current = KIV_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    KIV_PauseAudioDevice(current, 0);
+    ++reopened;
+  };
+  current = KIV_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+  ASSERT_NE(current, 0u) << KIV_GetError();
+  KIV_PauseAudioDevice(current, 0);
+  EXPECT_TRUE(waitUntil([] {
+    openslES_PauseDevices();
+    std::this_thread::yield();
+    openslES_ResumeDevices();
+    return reopened == 40;
+  }));
+  KIV_AudioQuit();
+  EXPECT_EQ(sound_card.open_streams, 0);
+}
+
 TEST(OpenSlesBeforeLevel21, PlaysOnlySixteenBits) {
   const ScopedEnv sdk("KIV_HOST_SDK", "19");
   withDriver("openslES", [] { EXPECT_EQ(obtainedFor(false, specWith(KIV_AUDIO_F32LSB)).format, KIV_AUDIO_S16LSB); });
