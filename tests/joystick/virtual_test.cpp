@@ -138,7 +138,9 @@ TEST_F(VirtualJoystick, MayBeDetachedOrClosedDuringTheUpdate) {
     KIV_JoystickUpdate();
     action_ = nullptr;
     EXPECT_EQ(KIV_JoystickGetButton(survivor, 0), 1);
-    EXPECT_EQ(takeEvents(KIV_JOYBUTTONDOWN, KIV_JOYBUTTONDOWN), Texts(from_watcher ? 2 : 1, "down 0"));
+    // The watchers run after the update, which has reported every joystick by then.
+    EXPECT_EQ(takeEvents(KIV_JOYBUTTONDOWN, KIV_JOYBUTTONDOWN),
+              from_watcher ? (Texts{"down 0", "down 2", "down 0", "down 0"}) : Texts{"down 0"});
   }
 }
 
