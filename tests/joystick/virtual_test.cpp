@@ -147,9 +147,15 @@ TEST_F(VirtualJoystick, MayBeDetachedOrClosedDuringTheUpdate) {
 TEST_F(VirtualJoystick, MayBeClosedByItsRumbleCallback) {
   KIV_Joystick* joystick = attach({.Rumble = act<0>});
   KIV_JoystickRumble(joystick, 1, 1, 100);
-  action_ = [&] { KIV_JoystickClose(joystick); };
+  int depth = 0;
+  action_ = [&] {
+    EXPECT_EQ(++depth, 1) << "the close told the callback again";
+    KIV_JoystickClose(joystick);
+    --depth;
+  };
   updateAfter(100);
   EXPECT_EQ(KIV_JoystickNumAxes(joystick), -1);
+  EXPECT_EQ(arguments_, (std::vector<int>{1, 1, 0, 0}));  // The end of the rumble, told once.
 }
 
 TEST(VirtualJoystickWithoutMemory, FailsCleanlyAtEveryStep) {
