@@ -1,6 +1,6 @@
 // Watchers of joystick, controller and sensor events, the callback of KIV_FilterEvents and the callbacks of virtual
 // joysticks, each calling what KIV_joystick.h, KIV_gamecontroller.h and KIV_sensor.h allow on a second thread, while
-// this thread updates the sensors and the joysticks, whose watchers read the joysticks and the sensors.
+// this thread updates the sensors and the joysticks, whose watchers and callbacks read the joysticks and the sensors.
 #include <atomic>
 
 #include "fake_sensors.h"
@@ -180,6 +180,8 @@ class JoystickAndSensorCallbacks : public testing::TestWithParam<CallbackRow> {
     calls = 0;
     KIV_SensorOpen(0);
     KIV_AddEventWatch(readJoysticksOnReadings, nullptr);
+    // And the sensors from inside every joystick update of this thread.
+    attachAndOpen({.button_count = 1, .Update = [](void*) { KIV_SensorClose(KIV_SensorOpen(1)); }});
   }
   ~JoystickAndSensorCallbacks() override { KIV_DelEventWatch(readJoysticksOnReadings, nullptr); }
 
@@ -189,7 +191,9 @@ class JoystickAndSensorCallbacks : public testing::TestWithParam<CallbackRow> {
 };
 
 TEST_P(JoystickAndSensorCallbacks, RunBesideTheOtherPaths) {
-  runRow(GetParam());
+  CallbackRow row = GetParam();
+  row.rounds = 2000;  // Each round is short, and the two threads must meet inside it.
+  runRow(row);
   EXPECT_GT(calls, 0);
 }
 
