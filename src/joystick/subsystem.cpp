@@ -98,8 +98,7 @@ void KIV_JoystickShutdown() {
     if (!std::exchange(running, false)) return;
     KIV_GameControllerShutdown();  // Controllers can be opened without their own subsystem.
     closeAll();
-    std::for_each(KIV_JoystickDriverList.rbegin(), KIV_JoystickDriverList.rend(),
-                  [](auto* driver) { driver->Quit(); });
+    std::for_each(KIV_JoystickDriverList.rbegin(), KIV_JoystickDriverList.rend(), [](auto* driver) { driver->Quit(); });
     forgetDevices();
     forgetPlayers();
     KIV_VirtualGamepadInfoShutdown();

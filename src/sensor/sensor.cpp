@@ -117,7 +117,6 @@ KIV_Sensor* openSensor(int device_index) {
   return sensor;
 }
 
-
 }  // namespace
 
 int KIV_StartSensors() {

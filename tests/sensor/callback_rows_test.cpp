@@ -38,7 +38,7 @@ KIV_Joystick* attachAndOpen(Desc desc) {
 }
 
 KIV_Joystick* joystick = nullptr;
-int flip = 0;
+std::atomic<int> flip = 0;
 
 // A row whose second thread drives the joystick's device, whose callbacks touch the sensors.
 CallbackRow deviceRow(std::string name, Desc desc, std::function<void()> provoke) {
@@ -111,23 +111,35 @@ const CallbackRow kRows[] = {
           KIV_SensorOpen(1);
           KIV_SensorUpdate();
         }),
-    watcherRow(
-        "WatcherSetsTheHintsOfJoysticksAndControllers",
-        [](void*, KIV_Event* event) {
-          if (event->type != KIV_USEREVENT) return 1;
-          const char* value = event->user.code & 1 ? "0x1234/0x5678" : nullptr;
-          for (const char* hint : {"KIV_GAMECONTROLLER_IGNORE_DEVICES", "KIV_JOYSTICK_WHEEL_DEVICES",
-                                   "KIV_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "KIV_JOYSTICK_HIDAPI_XBOX"}) {
-            KIV_SetHint(hint, value);
-          }
-          ++calls;
-          return 1;
-        },
-        [] {
-          KIV_Event event = {.user = {.type = KIV_USEREVENT, .code = ++flip}};
-          KIV_PushEvent(&event);
-          pressAndRelease();
-        }),
+    {
+        .name = "WatcherSetsTheHintsOfJoysticksAndControllers",
+        .set_up =
+            [] {
+              joystick = attachAndOpen({.button_count = 1});
+              KIV_AddEventWatch(
+                  [](void*, KIV_Event* event) {
+                    if (event->type != KIV_USEREVENT) return 1;
+                    const char* value = event->user.code & 1 ? "0x1234/0x5678" : nullptr;
+                    for (const char* hint : {"KIV_GAMECONTROLLER_IGNORE_DEVICES", "KIV_JOYSTICK_WHEEL_DEVICES",
+                                             "KIV_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "KIV_JOYSTICK_HIDAPI_XBOX"}) {
+                      KIV_SetHint(hint, value);
+                    }
+                    ++calls;
+                    return 1;
+                  },
+                  nullptr);
+            },
+        .provoke =
+            [] {
+              KIV_Event event = {.user = {.type = KIV_USEREVENT, .code = ++flip}};
+              KIV_PushEvent(&event);
+            },
+        .meanwhile =
+            [] {
+              pressAndRelease();
+              updateSensorsAndJoysticks();
+            },
+    },
     {
         .name = "FilterEventsCallbackLooksUpJoysticks",
         .set_up = [] { joystick = attachAndOpen({.button_count = 1}); },
@@ -146,31 +158,34 @@ const CallbackRow kRows[] = {
     deviceRow("VirtualUpdateCallbackOpensASensor", {.Update = [](void*) { touchTheGyroscope(); }},
               [] { KIV_JoystickUpdate(); }),
     deviceRow("VirtualRumbleCallbackOpensASensor",
-              {.Rumble = [](void*, uint16_t, uint16_t) {
-                touchTheGyroscope();
-                return 0;
-              }},
+              {.Rumble =
+                   [](void*, uint16_t, uint16_t) {
+                     touchTheGyroscope();
+                     return 0;
+                   }},
               [] { KIV_JoystickRumble(joystick, static_cast<uint16_t>(++flip & 1), 0, 0); }),
     deviceRow("VirtualTriggerRumbleCallbackOpensASensor",
-              {.RumbleTriggers = [](void*, uint16_t, uint16_t) {
-                touchTheGyroscope();
-                return 0;
-              }},
+              {.RumbleTriggers =
+                   [](void*, uint16_t, uint16_t) {
+                     touchTheGyroscope();
+                     return 0;
+                   }},
               [] { KIV_JoystickRumbleTriggers(joystick, static_cast<uint16_t>(++flip & 1), 0, 0); }),
     deviceRow("VirtualLedCallbackOpensASensor",
-              {.SetLED = [](void*, uint8_t, uint8_t, uint8_t) {
-                touchTheGyroscope();
-                return 0;
-              }},
+              {.SetLED =
+                   [](void*, uint8_t, uint8_t, uint8_t) {
+                     touchTheGyroscope();
+                     return 0;
+                   }},
               [] { KIV_JoystickSetLED(joystick, static_cast<uint8_t>(++flip & 1), 0, 0); }),
     deviceRow("VirtualEffectCallbackOpensASensor",
-              {.SendEffect = [](void*, const void*, int) {
-                touchTheGyroscope();
-                return 0;
-              }},
+              {.SendEffect =
+                   [](void*, const void*, int) {
+                     touchTheGyroscope();
+                     return 0;
+                   }},
               [] { KIV_JoystickSendEffect(joystick, "", 1); }),
-    deviceRow("VirtualPlayerIndexCallbackOpensASensor",
-              {.SetPlayerIndex = [](void*, int) { touchTheGyroscope(); }},
+    deviceRow("VirtualPlayerIndexCallbackOpensASensor", {.SetPlayerIndex = [](void*, int) { touchTheGyroscope(); }},
               [] { KIV_JoystickSetPlayerIndex(joystick, ++flip & 1); }),
 };
 

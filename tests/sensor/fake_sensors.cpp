@@ -37,4 +37,3 @@ const KIV_SensorDriver Android_SensorDriver = {
     .Close = [](KIV_Sensor* sensor) { fake.calls += "close" + std::to_string(sensor->instance_id) + " "; },
     .Quit = [] { fake.calls += "quit "; },
 };
-

@@ -73,7 +73,6 @@ bool readKeys(const HIDAPI_DeviceDriver& driver) {
   return on;
 }
 
-
 }  // namespace
 
 KIV_GameControllerType HIDAPI_GuessControllerType(const char* name, const DeviceIds& ids) {
@@ -97,8 +96,9 @@ void forEachDriverKey(void (*visit)(const char* key, void* context), void* conte
       if (!*key) continue;
       const auto same = [=](const char* other) { return other && std::strcmp(other, *key) == 0; };
       const bool seen = std::ranges::any_of(keys(*driver).begin(), key, same) ||
-                        std::any_of(std::begin(HIDAPI_DeviceDrivers), driver,
-                                    [&](const HIDAPI_DeviceDriver* earlier) { return std::ranges::any_of(keys(earlier), same); });
+                        std::any_of(std::begin(HIDAPI_DeviceDrivers), driver, [&](const HIDAPI_DeviceDriver* earlier) {
+                          return std::ranges::any_of(keys(earlier), same);
+                        });
       if (!seen) visit(*key, context);
     }
   }

@@ -28,7 +28,7 @@ struct KIV_VirtualJoystick {
   kiv::Vector<uint8_t> buttons;
   kiv::Vector<uint8_t> hats;
   KIV_JoystickID instance_id = -1;
-  KIV_Joystick* joystick = nullptr;  // While it is open.
+  KIV_Joystick* joystick = nullptr;             // While it is open.
   uint64_t calls = kiv::CallbackCall::newId();  // Of its callbacks, which a detach waits for.
 };
 
