@@ -148,7 +148,10 @@ KIV_API uint16_t KIV_JoystickGetDeviceProductVersion(int device_index);
 /** Returns what kind of device this is; KIV_JOYSTICKTYPE_UNKNOWN on failure. */
 KIV_API KIV_JoystickType KIV_JoystickGetDeviceType(int device_index);
 
-/** Opens a device, or adds a reference when it is open already. Returns NULL on failure; see KIV_JoystickClose. */
+/**
+ * Opens a device, or adds a reference when it is open already. Returns NULL on failure, also when a watcher of the
+ * events that the open posts, or a callback of the device, has closed it meanwhile; see KIV_JoystickClose.
+ */
 KIV_API KIV_Joystick* KIV_JoystickOpen(int device_index);
 
 /**
