@@ -10,6 +10,12 @@
  *
  * Every function may be called from any thread. A bad device index, or a controller that is not open, sets the error
  * text and gives the failure value. A `const char*` result belongs to the library.
+ *
+ * Controller events come from joystick events, as these pass the watchers: each is pushed just before the joystick
+ * event it comes from. No lock of the library is held meanwhile (see KIV_joystick.h), so a watcher, the event filter
+ * or a callback of KIV_FilterEvents, on any thread, may call every function of this header and of KIV_sensor.h, open
+ * and close controllers and sensors, read their state, update, and set KIV_GAMECONTROLLER_IGNORE_DEVICES and the other
+ * hints that controllers follow.
  */
 #ifndef KIV_GAMECONTROLLER_H
 #define KIV_GAMECONTROLLER_H

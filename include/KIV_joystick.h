@@ -8,6 +8,15 @@
  *
  * Every function may be called from any thread. A bad device index, or a joystick that is not open, sets the error text
  * and gives the failure value. Returned texts belong to the library.
+ *
+ * Callbacks. No lock of the library is held while the application's code runs, unless the application holds
+ * KIV_LockJoysticks itself. An update, open or report gathers its events and posts them once it has let go of the
+ * lock, in the order in which they were gathered, also when two threads update at once: the events of a call that
+ * meets another thread posting are posted by that thread, after its own, so they may reach the queue just after the
+ * call returns. So a watcher, the event filter or a callback of KIV_FilterEvents, on any thread, may call every
+ * function of this header (open, close, read state, rumble, attach and detach virtual joysticks, update) and set the
+ * hints that joysticks follow; a watcher of a joystick event sees it after the report that made it, so a joystick
+ * that a watcher closes may still have events of that report queued.
  */
 #ifndef KIV_JOYSTICK_H
 #define KIV_JOYSTICK_H
@@ -65,7 +74,13 @@ enum { KIV_JOYSTICK_AXIS_MIN = -32768, KIV_JOYSTICK_AXIS_MAX = 32767 };
 /** What KIV_VirtualJoystickDesc::version must hold. */
 #define KIV_VIRTUAL_JOYSTICK_DESC_VERSION 1
 
-/** Describes a virtual joystick. Every callback is optional and runs with the joysticks locked. */
+/**
+ * Describes a virtual joystick. Every callback is optional. Each runs on the thread that called into the joysticks
+ * (SetPlayerIndex once that call has let go of the lock), with no lock of the library held unless the application
+ * holds KIV_LockJoysticks itself; so it may call every function of this header, its own joystick's included, and
+ * may close that joystick or detach its device. Two threads may run the callbacks of one device at once. Once
+ * KIV_JoystickDetachVirtual returns, none of the device's callbacks runs any more, so `userdata` may be freed.
+ */
 typedef struct KIV_VirtualJoystickDesc {
   uint16_t version;      /**< KIV_VIRTUAL_JOYSTICK_DESC_VERSION. */
   uint16_t type;         /**< A KIV_JoystickType; a game controller gets a mapping made from the two masks. */
@@ -93,10 +108,10 @@ typedef struct KIV_VirtualJoystickDesc {
 } KIV_VirtualJoystickDesc;
 
 /**
- * Takes the recursive lock of joysticks and game controllers, so that device indexes hold still between calls. An
- * application that pushes joystick events of its own must hold it meanwhile: the library takes it before the lock of
- * the event watchers, never after. For the same reason a watcher that can run on several threads should call joystick
- * functions only for joystick and controller events.
+ * Takes the recursive lock of joysticks and game controllers, so that device indexes hold still between calls: the
+ * library does not let go of it meanwhile, nor does it look for new HID devices. Whatever the application calls while
+ * it holds the lock runs its callbacks and watchers under it, and every other thread that calls into the joysticks,
+ * the library's own hint callbacks of joysticks and controllers among them, waits until it is let go.
  */
 KIV_API void KIV_LockJoysticks(void);
 
@@ -133,10 +148,16 @@ KIV_API uint16_t KIV_JoystickGetDeviceProductVersion(int device_index);
 /** Returns what kind of device this is; KIV_JOYSTICKTYPE_UNKNOWN on failure. */
 KIV_API KIV_JoystickType KIV_JoystickGetDeviceType(int device_index);
 
-/** Opens a device, or adds a reference when it is open already. Returns NULL on failure; see KIV_JoystickClose. */
+/**
+ * Opens a device, or adds a reference when it is open already. Returns NULL on failure, also when a watcher of the
+ * events that the open posts, or a callback of the device, has closed it meanwhile; see KIV_JoystickClose.
+ */
 KIV_API KIV_Joystick* KIV_JoystickOpen(int device_index);
 
-/** Drops one reference; the last one ends a timed rumble and closes the device. Safe in watchers and callbacks. */
+/**
+ * Drops one reference; the last one ends a timed rumble and closes the device. Safe in watchers and callbacks; from a
+ * device's own Rumble or RumbleTriggers callback, the rumble it is being told is the last word.
+ */
 KIV_API void KIV_JoystickClose(KIV_Joystick* joystick);
 
 /** Returns the open joystick with this instance id, or NULL. No reference is added. */
@@ -264,7 +285,10 @@ KIV_API int KIV_JoystickAttachVirtual(KIV_JoystickType type, int axis_count, int
 /** Attaches the virtual joystick that `desc` describes; the description is copied. Returns its device index, or -1. */
 KIV_API int KIV_JoystickAttachVirtualEx(const KIV_VirtualJoystickDesc* desc);
 
-/** Removes a virtual joystick as if it had been unplugged. Returns 0 or -1. */
+/**
+ * Removes a virtual joystick as if it had been unplugged. Returns 0 or -1. Waits for its callbacks that run on other
+ * threads, unless the calling thread holds the joystick lock (a callback may be waiting for it).
+ */
 KIV_API int KIV_JoystickDetachVirtual(int device_index);
 
 /** Says whether the device is a virtual joystick. */

@@ -5,6 +5,11 @@
  * Every function may be called from any thread. A bad index, or a sensor that is not open, sets the error text and
  * gives the failure value. Returned texts belong to the library. Readings arrive only in updates, or event pumps, that
  * run on the thread which started the subsystem.
+ *
+ * An update gathers its readings and posts them once it has let go of the sensor lock, so a watcher of
+ * KIV_SENSORUPDATE, or of any other event, on any thread, may call every function of this header and of the joysticks
+ * and controllers: open and close sensors (the one of the reading included), read them and update. The same holds for
+ * the readings that a sensor's open posts; KIV_SensorOpen returns NULL when a watcher has closed the sensor meanwhile.
  */
 #ifndef KIV_SENSOR_H
 #define KIV_SENSOR_H
@@ -36,7 +41,7 @@ enum {
 
 /**
  * Takes the recursive lock of the sensors, so that nothing about them changes between calls. Reading an open sensor
- * does not wait for it.
+ * does not wait for it. Whatever the application calls while it holds the lock runs its watchers under it.
  */
 KIV_API void KIV_LockSensors(void);
 

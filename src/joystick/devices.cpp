@@ -42,8 +42,11 @@ int takeFormerIndex(KIV_JoystickID instance_id) {
   return device_index;
 }
 
-// Arrival events name a device index, so those not yet read must follow the removal of a device.
-void KIV_DropQueuedDeviceEvents(KIV_EventType type, int removed_index) {
+// Arrival events name a device index, so those not yet read must follow the removal of a device. Runs from the
+// outbox, after the events gathered before the removal have been queued.
+void KIV_DropQueuedDeviceEvents(const KIV_Event& removal) {
+  const KIV_EventType type = removal.type;
+  const int removed_index = removal.joy_device.which;
   const int queued = KIV_PeepEvents(nullptr, 0, KIV_EVENTACTION_PEEK, type, type);
   kiv::Vector<KIV_Event> events;
   if (queued <= 0 || !events.resize(queued)) return;
@@ -113,7 +116,7 @@ void KIV_PostJoystickAdded(KIV_JoystickID instance_id) {
     KIV_AssignPlayerIndex(player, instance_id);
     device_index = KIV_DeviceIndexForInstance(instance_id);  // A virtual device's callback has run meanwhile.
   }
-  if (device_index >= 0) kiv::events::post(KIV_JoyDeviceEvent{.type = KIV_JOYDEVICEADDED, .which = device_index});
+  if (device_index >= 0) post(KIV_JoyDeviceEvent{.type = KIV_JOYDEVICEADDED, .which = device_index});
 }
 
 void KIV_PostJoystickRemoved(KIV_JoystickID instance_id) {
@@ -123,10 +126,13 @@ void KIV_PostJoystickRemoved(KIV_JoystickID instance_id) {
     KIV_ReleaseJoystickInputs(joystick);
     joystick->attached = false;
   }
-  kiv::events::post(KIV_JoyDeviceEvent{.type = KIV_JOYDEVICEREMOVED, .which = instance_id});
+  post(KIV_JoyDeviceEvent{.type = KIV_JOYDEVICEREMOVED, .which = instance_id});
   if (former_index >= 0) {
-    KIV_DropQueuedDeviceEvents(KIV_JOYDEVICEADDED, former_index);
-    KIV_DropQueuedDeviceEvents(KIV_CONTROLLERDEVICEADDED, former_index);
+    for (const KIV_EventType type : {KIV_JOYDEVICEADDED, KIV_CONTROLLERDEVICEADDED}) {
+      KIV_Event removal = kiv::events::blankEvent(type);
+      removal.joy_device.which = former_index;
+      outbox().call(KIV_DropQueuedDeviceEvents, removal);
+    }
   }
   releasePlayerIndex(instance_id);
 }

@@ -86,7 +86,9 @@ bool validate(const KIV_Joystick* joystick) {
 
 bool KIV_IsJoystickValid(const KIV_Joystick* joystick) { return open_joysticks.contains(joystick); }
 
-KIV_Joystick* KIV_JoystickOpen(int device_index) {
+namespace {
+
+KIV_Joystick* openJoystick(int device_index) {
   const Lock lock;
   const auto device = KIV_ResolveJoystickDriver(device_index);
   if (!device) return kiv::failed();
@@ -100,15 +102,26 @@ KIV_Joystick* KIV_JoystickOpen(int device_index) {
   fresh->ref_count = 1;
   KIV_Joystick* joystick = open_joysticks.add(std::move(fresh));
   KIV_PostJoystickBattery(joystick, std::exchange(joystick->power_level, KIV_JOYSTICKPOWER_UNKNOWN));
-  if (isLive(joystick)) joystick->driver->Update(joystick);
-  return validate(joystick) ? joystick : nullptr;  // A watcher may have closed it already.
+  joystick->driver->Update(joystick);
+  return joystick;
+}
+
+}  // namespace
+
+KIV_Joystick* KIV_JoystickOpen(int device_index) {
+  KIV_Joystick* joystick = openJoystick(device_index);
+  if (!joystick) return nullptr;
+  // Its first events have been posted meanwhile, and a watcher, or a callback of the device, may have closed it.
+  const Lock lock;
+  return validate(joystick) ? joystick : nullptr;
 }
 
 void KIV_JoystickClose(KIV_Joystick* joystick) {
   const Lock lock;
-  if (!validate(joystick) || !isLive(joystick) || --joystick->ref_count > 0) return;
-  stopTimedRumble(*joystick);
-  if (!KIV_IsJoystickValid(joystick)) return;  // The rumble callback reopened it and closed it again.
+  if (!validate(joystick) || !isLive(joystick)) return;
+  if (joystick->ref_count == 1) stopTimedRumble(*joystick);
+  // The rumble callback runs with the lock let go: meanwhile the joystick may have been opened again, or closed.
+  if (!KIV_IsJoystickValid(joystick) || !isLive(joystick) || --joystick->ref_count > 0) return;
   joystick->driver->Close(joystick);
   joystick->driver_data = nullptr;
   joystick->ref_count = 0;

@@ -52,6 +52,8 @@ struct Motors {
   uint16_t second = 0;
   uint32_t expiry = 0;
   uint32_t resend = 0;
+  // While the driver is being told: a virtual device's callback runs with the lock let go, and may close the joystick.
+  bool sending = false;
 };
 
 struct Light {

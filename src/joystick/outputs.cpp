@@ -14,10 +14,15 @@ constexpr uint32_t kLedResendMs = 5000;
 
 using MotorOperation = int (*)(KIV_Joystick*, uint16_t, uint16_t);
 
+// The driver may let go of the lock meanwhile, so the motors are looked at again afterwards.
 int drive(KIV_Joystick& joystick, Motors& motors, MotorOperation send, uint16_t first, uint16_t second,
           uint32_t duration_ms) {
   if (first != motors.first || second != motors.second) {
+    if (motors.sending) return 0;  // A close from inside the driver's call: that call has the last word.
+    motors.sending = true;
     const int result = send(&joystick, first, second);
+    motors.sending = false;
+    if (!isLive(&joystick)) return result;
     motors.resend = result == 0 ? kiv::deadlineIn(kRumbleResendMs) : 0;
     if (result != 0) return result;
   }
@@ -54,9 +59,11 @@ void serviceRumble(KIV_Joystick& joystick) {
   Motors& rumble = joystick.rumble;
   if (isDue(joystick, rumble.expiry)) {
     stopRumble(joystick);
-  } else if (isDue(joystick, rumble.resend)) {
+  } else if (isDue(joystick, rumble.resend) && !rumble.sending) {
     rumble.resend = deadlineIn(kRumbleResendMs);
+    rumble.sending = true;
     joystick.driver->Rumble(&joystick, rumble.first, rumble.second);
+    rumble.sending = false;
   }
   if (isDue(joystick, joystick.trigger_rumble.expiry)) stopTriggerRumble(joystick);
 }

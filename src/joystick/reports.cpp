@@ -9,7 +9,6 @@
 #include "sensor/reading.h"
 
 using namespace kiv::joystick;
-using kiv::events::post;
 
 namespace {
 
@@ -65,7 +64,6 @@ int KIV_PostJoystickAxis(KIV_Joystick* joystick, uint8_t axis, int16_t value) {
     info.sent_initial_value = info.sending_initial_value = true;
     KIV_PostJoystickAxis(joystick, axis, info.initial_value);
     info.sending_initial_value = false;
-    if (!isLive(joystick)) return 0;
   }
 
   if (KIV_ShouldDropJoystickInput() && (info.sending_initial_value || !movesTowardRest(info, value))) return 0;

@@ -67,7 +67,7 @@ int eventStateOfRange(KIV_EventType first, KIV_EventType last, int state) {
 void pushDeviceEvent(KIV_EventType type, int32_t which) {
   KIV_Event event = events::blankEvent(type);
   event.joy_device.which = which;
-  KIV_PushEvent(&event);
+  outbox().push(event);
 }
 
 }  // namespace kiv::joystick
@@ -93,18 +93,25 @@ int KIV_JoystickStartup() {
 }
 
 void KIV_JoystickShutdown() {
-  const Lock lock;
-  if (!std::exchange(running, false)) return;
-  KIV_GameControllerShutdown();  // Controllers can be opened without their own subsystem.
-  closeAll();
-  std::for_each(KIV_JoystickDriverList.rbegin(), KIV_JoystickDriverList.rend(), [](auto* driver) { driver->Quit(); });
-  forgetDevices();
-  forgetPlayers();
-  KIV_QuitSubSystem(KIV_INIT_EVENTS);
-  KIV_VirtualGamepadInfoShutdown();
+  {
+    const Lock lock;
+    if (!std::exchange(running, false)) return;
+    KIV_GameControllerShutdown();  // Controllers can be opened without their own subsystem.
+    closeAll();
+    std::for_each(KIV_JoystickDriverList.rbegin(), KIV_JoystickDriverList.rend(), [](auto* driver) { driver->Quit(); });
+    forgetDevices();
+    forgetPlayers();
+    KIV_VirtualGamepadInfoShutdown();
+    KIV_FreeControllerMappings();
+  }
+  // With the lock let go, since the library's hint callbacks and the controllers' watcher take it, and a removal waits
+  // for the calls under way on other threads.
+  KIV_DelEventWatch(KIV_GameControllerEventWatcher, nullptr);
   KIV_DelHintCallback(kBackgroundEventsHint, KIV_JoystickBackgroundEventsChanged, nullptr);
   freeDeviceLists();
-  KIV_FreeControllerMappings();
+  outbox().release();
+  KIV_ReleaseControllerTranslations();
+  KIV_QuitSubSystem(KIV_INIT_EVENTS);
 }
 
 void KIV_JoystickUpdate() {

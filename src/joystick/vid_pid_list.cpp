@@ -69,6 +69,7 @@ void KIV_InitVidPidList(KIV_VidPidList* list) {
 void KIV_FreeVidPidList(KIV_VidPidList* list) {
   KIV_DelHintCallback(list->included_hint, KIV_VidPidListIncludedChanged, list);
   if (list->excluded_hint) KIV_DelHintCallback(list->excluded_hint, KIV_VidPidListExcludedChanged, list);
+  const kiv::joystick::Lock lock;  // A call that is still under way elsewhere finds the list no longer watching.
   list->included.reset();
   list->excluded.reset();
   list->watching = false;

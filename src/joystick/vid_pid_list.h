@@ -19,7 +19,8 @@ struct KIV_VidPidList {
   bool watching = false;
 };
 
-// Between these two the list follows its hints.
+// Between these two the list follows its hints. Its hint callbacks take the joystick lock, so the free must be called
+// without it: removing a callback may wait for a call of it that is under way.
 void KIV_InitVidPidList(KIV_VidPidList* list);
 void KIV_FreeVidPidList(KIV_VidPidList* list);
 

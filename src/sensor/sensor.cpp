@@ -8,18 +8,20 @@
 #include "base/support/failure.h"
 #include "base/support/lock.h"
 #include "base/support/open_list.h"
+#include "events/outbox.h"
 #include "events/queue.h"
 #include "sensor/driver.h"
 #include "sensor/reading.h"
 
 namespace {
 
+// Readings are gathered under the lock and posted once it is let go (events/outbox.h), so no watcher runs under it.
 struct State {
   kiv::RecursiveMutex lock;
-  // All that the getters take. An update holds `lock` while it waits for its turn with the event watchers, so a watcher
-  // on another thread must be able to read a sensor without that.
-  kiv::Mutex records_lock;
+  kiv::Mutex records_lock;  // What the getters of an open sensor take instead, since they need not wait for a driver.
   kiv::OpenList<KIV_Sensor> sensors;  // The list and the readings change under both locks.
+  kiv::events::Outbox outbox;
+  int scopes = 0;  // Of Locked, on the thread that holds the lock.
   bool started = false;
   bool updating = false;  // Sensors that lose their last reference meanwhile stay listed until the update ends.
   std::atomic<KIV_SensorID> next_id = 0;
@@ -47,6 +49,21 @@ Result askDriver(int index, std::type_identity_t<Result> failure, Result (*query
   return validateIndex(index) ? query(index) : failure;
 }
 
+// Holds the lock for a scope, and posts what was gathered once the outermost one has let go.
+class [[nodiscard]] Locked {
+ public:
+  Locked() {
+    state.lock.lock();
+    ++state.scopes;
+  }
+  ~Locked() {
+    const bool outermost = --state.scopes == 0;
+    state.lock.unlock();
+    if (outermost) state.outbox.deliver();
+  }
+  Locked(const Locked&) = delete;
+};
+
 template <class Action, class Result = std::remove_cvref_t<std::invoke_result_t<Action, KIV_Sensor&>>>
 Result withSensor(KIV_Sensor* sensor, std::type_identity_t<Result> failure, Action action) {
   const kiv::ScopedLock lock(state.records_lock);
@@ -70,13 +87,34 @@ void closeUnreferenced() {
   }
 }
 
-// Readings run the application's watchers, which may close any sensor.
+// A driver's Update may report through the joystick layer, which may close any sensor.
 template <class Action>
 void whileUpdating(Action action) {
   const bool was_updating = std::exchange(state.updating, true);
   action();
   state.updating = was_updating;
   closeUnreferenced();
+}
+
+KIV_Sensor* openSensor(int device_index) {
+  const Locked lock;
+  if (!validateIndex(device_index)) return nullptr;
+  const KIV_SensorID instance_id = kDriver.GetDeviceInstanceID(device_index);
+  if (KIV_Sensor* open = KIV_SensorFromInstanceID(instance_id)) {
+    ++open->ref_count;
+    return open;
+  }
+
+  auto fresh = kiv::make<KIV_Sensor>();
+  if (!fresh || !fresh->name.assign(kDriver.GetDeviceName(device_index))) return kiv::outOfMemory();
+  fresh->instance_id = instance_id;
+  fresh->type = kDriver.GetDeviceType(device_index);
+  fresh->non_portable_type = kDriver.GetDeviceNonPortableType(device_index);
+  if (kDriver.Open(fresh.get(), device_index) < 0) return kiv::failed();
+  fresh->ref_count = 1;
+  KIV_Sensor* sensor = enlist(std::move(fresh));
+  whileUpdating([=] { kDriver.Update(sensor); });
+  return sensor;
 }
 
 }  // namespace
@@ -93,31 +131,34 @@ int KIV_StartSensors() {
 
 void KIV_StopSensors() {
   {
-    const kiv::ScopedLock lock(state.lock);
+    const Locked lock;
     if (!std::exchange(state.started, false)) return;
     state.sensors.forEach([](KIV_Sensor& sensor) { sensor.ref_count = 0; });
     closeUnreferenced();
     kDriver.Quit();
   }
+  state.outbox.release();
   KIV_QuitSubSystem(KIV_INIT_EVENTS);
 }
 
 KIV_SensorID KIV_NextSensorInstanceID() { return state.next_id++; }
 
 int KIV_SensorReportData(KIV_Sensor* sensor, uint64_t timestamp_us, const float* values, int count) {
+  const Locked lock;
   {
-    const kiv::ScopedLock lock(state.records_lock);
+    const kiv::ScopedLock records(state.records_lock);
     kiv::sensor::storeReading(sensor->data, values, count);
     sensor->timestamp_us = timestamp_us;
   }
-  KIV_SensorEvent event = {.type = KIV_SENSORUPDATE, .which = sensor->instance_id, .timestamp_us = timestamp_us};
-  kiv::sensor::storeReading(event.data, values, count);
-  return kiv::events::post(event);
+  KIV_Event event = kiv::events::blankEvent(KIV_SENSORUPDATE);
+  event.sensor = {.type = KIV_SENSORUPDATE, .which = sensor->instance_id, .timestamp_us = timestamp_us};
+  kiv::sensor::storeReading(event.sensor.data, values, count);
+  return state.outbox.post(event);
 }
 
 void KIV_SensorUpdate() {
   if (!KIV_WasInit(KIV_INIT_SENSOR)) return;
-  const kiv::ScopedLock lock(state.lock);
+  const Locked lock;
   if (!state.started || state.updating) return;
   whileUpdating([] { state.sensors.forEach([](KIV_Sensor& sensor) { kDriver.Update(&sensor); }); });
   if (state.started) kDriver.Detect();
@@ -149,23 +190,10 @@ KIV_SensorID KIV_SensorGetDeviceInstanceID(int device_index) {
 }
 
 KIV_Sensor* KIV_SensorOpen(int device_index) {
+  KIV_Sensor* sensor = openSensor(device_index);
+  if (!sensor) return nullptr;
+  // Its first readings have been posted meanwhile, and a watcher may have closed it.
   const kiv::ScopedLock lock(state.lock);
-  if (!validateIndex(device_index)) return nullptr;
-  const KIV_SensorID instance_id = kDriver.GetDeviceInstanceID(device_index);
-  if (KIV_Sensor* open = KIV_SensorFromInstanceID(instance_id)) {
-    ++open->ref_count;
-    return open;
-  }
-
-  auto fresh = kiv::make<KIV_Sensor>();
-  if (!fresh || !fresh->name.assign(kDriver.GetDeviceName(device_index))) return kiv::outOfMemory();
-  fresh->instance_id = instance_id;
-  fresh->type = kDriver.GetDeviceType(device_index);
-  fresh->non_portable_type = kDriver.GetDeviceNonPortableType(device_index);
-  if (kDriver.Open(fresh.get(), device_index) < 0) return kiv::failed();
-  fresh->ref_count = 1;
-  KIV_Sensor* sensor = enlist(std::move(fresh));
-  whileUpdating([=] { kDriver.Update(sensor); });
   return validate(sensor) ? sensor : nullptr;
 }
 
@@ -175,7 +203,7 @@ KIV_Sensor* KIV_SensorFromInstanceID(KIV_SensorID instance_id) {
 }
 
 void KIV_SensorClose(KIV_Sensor* sensor) {
-  const kiv::ScopedLock lock(state.lock);
+  const Locked lock;
   if (!validate(sensor) || sensor->ref_count == 0) return;
   --sensor->ref_count;
   closeUnreferenced();

@@ -190,7 +190,8 @@ TEST_F(Controller, WatcherMayCloseOrRemapItBetweenTwoBindings) {
     openWith("a:h0.1,b:h0.1");
     const Watcher watcher(KIV_CONTROLLERBUTTONDOWN, action);
     report("h0=1");
-    EXPECT_EQ(takeEvents(KIV_CONTROLLERBUTTONDOWN, KIV_CONTROLLERBUTTONDOWN), Texts{"a down"});
+    // One joystick event becomes both before the watchers see either.
+    EXPECT_EQ(takeEvents(KIV_CONTROLLERBUTTONDOWN, KIV_CONTROLLERBUTTONDOWN), (Texts{"a down", "b down"}));
   }
 }
 

@@ -237,7 +237,7 @@ TEST_F(Joystick, WatcherMayCloseItInTheMiddleOfAReport) {
   KIV_LockJoysticks();
   KIV_PostJoystickAxis(joystick, 0, 1000);
   KIV_UnlockJoysticks();
-  EXPECT_EQ(takeEvents(), Texts{"axis 0 0"});
+  EXPECT_EQ(takeEvents(), (Texts{"axis 0 0", "axis 0 1000"}));  // Both were gathered before the watchers ran.
   EXPECT_EQ(takeCalls(), Texts{"close"});
 }
 

@@ -138,16 +138,24 @@ TEST_F(VirtualJoystick, MayBeDetachedOrClosedDuringTheUpdate) {
     KIV_JoystickUpdate();
     action_ = nullptr;
     EXPECT_EQ(KIV_JoystickGetButton(survivor, 0), 1);
-    EXPECT_EQ(takeEvents(KIV_JOYBUTTONDOWN, KIV_JOYBUTTONDOWN), Texts(from_watcher ? 2 : 1, "down 0"));
+    // The watchers run after the update, which has reported every joystick by then.
+    EXPECT_EQ(takeEvents(KIV_JOYBUTTONDOWN, KIV_JOYBUTTONDOWN),
+              from_watcher ? (Texts{"down 0", "down 2", "down 0", "down 0"}) : Texts{"down 0"});
   }
 }
 
 TEST_F(VirtualJoystick, MayBeClosedByItsRumbleCallback) {
   KIV_Joystick* joystick = attach({.Rumble = act<0>});
   KIV_JoystickRumble(joystick, 1, 1, 100);
-  action_ = [&] { KIV_JoystickClose(joystick); };
+  int depth = 0;
+  action_ = [&] {
+    EXPECT_EQ(++depth, 1) << "the close told the callback again";
+    KIV_JoystickClose(joystick);
+    --depth;
+  };
   updateAfter(100);
   EXPECT_EQ(KIV_JoystickNumAxes(joystick), -1);
+  EXPECT_EQ(arguments_, (std::vector<int>{1, 1, 0, 0}));  // The end of the rumble, told once.
 }
 
 TEST(VirtualJoystickWithoutMemory, FailsCleanlyAtEveryStep) {

@@ -93,6 +93,14 @@ void addAccelerometer() {
   enlist(state.accelerometer, kAccelerometer);
 }
 
+void dropAccelerometer() {
+  Android_JoystickDevice*& link = linkTo(kAccelerometer.device_id);
+  if (!link) return;
+  link = link->next;
+  --state.count;
+  state.accelerometer = {};
+}
+
 std::optional<int> deviceIdOf(const KIV_Joystick& joystick) {
   if (joystick.driver != &Android_JoystickDriver || !joystick.driver_data) return std::nullopt;
   return static_cast<const Android_JoystickDevice*>(joystick.driver_data)->device_id;

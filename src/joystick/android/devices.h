@@ -46,6 +46,8 @@ Android_JoystickDevice* findDevice(int device_id);
 
 // Does nothing when it is listed already.
 void addAccelerometer();
+// Unlists it without a word, for the stop: the next start asks the hint again.
+void dropAccelerometer();
 
 // Java's id for the device behind a joystick, unless it is another driver's or has been removed.
 std::optional<int> deviceIdOf(const KIV_Joystick& joystick);

@@ -72,6 +72,6 @@ constinit const KIV_JoystickDriver Android_JoystickDriver = {
     .SetSensorsEnabled = kUnsupported,
     .Update = Android_JoystickUpdate,
     .Close = Android_JoystickClose,
-    .Quit = [] {},
+    .Quit = dropAccelerometer,
     .GetGamepadMapping = [](int, KIV_GamepadMapping*) { return false; },
 };

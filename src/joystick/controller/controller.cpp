@@ -83,10 +83,11 @@ KIV_Joystick* joystickOf(const KIV_GameController* controller) {
 }  // namespace kiv::controller
 
 int KIV_GameControllerStartup() {
-  const Lock lock;
-  // The watcher of an earlier start stays for as long as joysticks run.
+  // The watcher of an earlier start stays for as long as joysticks run. Not under the lock, which the watcher takes:
+  // the removal waits for its calls on other threads.
   KIV_DelEventWatch(KIV_GameControllerEventWatcher, nullptr);
   KIV_AddEventWatch(KIV_GameControllerEventWatcher, nullptr);
+  const Lock lock;
   for (int device_index = 0; device_index < KIV_NumJoysticks(); ++device_index) {
     if (KIV_IsGameController(device_index)) kiv::joystick::pushDeviceEvent(KIV_CONTROLLERDEVICEADDED, device_index);
   }

@@ -31,6 +31,9 @@ int KIV_GameControllerEventWatcher(void* userdata, KIV_Event* event);
 // Sends the release of the guide button that was held back, once its time has come.
 void KIV_SendDelayedGuideRelease(KIV_Joystick* joystick);
 
+// Frees the memory that the watcher keeps for its next translations. For the joystick stop.
+void KIV_ReleaseControllerTranslations();
+
 namespace kiv::controller {
 
 extern constinit OpenList<KIV_GameController> open_controllers;

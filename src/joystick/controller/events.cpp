@@ -1,19 +1,37 @@
-// Joystick events become controller events here. Each post runs the application's watchers, which may close or remap
-// the controller: hence bindings are passed by value and looked up by index.
+// Joystick events become controller events here, as they pass the watchers.
 #include <algorithm>
+#include <cstring>
 
 #include "KIV_timer.h"
+#include "events/outbox.h"
 #include "events/queue.h"
 #include "joystick/controller/controller.h"
 
 using namespace kiv::controller;
-using kiv::events::post;
-using kiv::joystick::pushDeviceEvent;
 
 namespace {
 
 // Some controllers report only the moment of the press, too briefly for a game that looks once in a frame.
 constexpr uint32_t kLeastGuidePressMs = 250;
+
+// What the watcher makes of a joystick event: pushed from inside the watcher, so ahead of the event itself, as if the
+// watcher pushed it straight away.
+constinit kiv::events::Outbox translations;
+constinit bool translating = false;  // Under the joystick lock, while the watcher translates.
+
+template <class Record>
+void post(const Record& record) {
+  if (!translating) return static_cast<void>(kiv::joystick::post(record));
+  KIV_Event event = kiv::events::blankEvent(record.type);
+  std::memcpy(&event, &record, sizeof record);
+  translations.post(event);
+}
+
+void postDeviceEvent(KIV_EventType type, int32_t which) {
+  KIV_Event event = kiv::events::blankEvent(type);
+  event.joy_device.which = which;
+  translations.push(event);
+}
 
 void KIV_PostControllerAxis(const KIV_GameController& controller, KIV_ControllerAxis axis, int value) {
   if (!controller.joystick) return;
@@ -107,18 +125,24 @@ void translate(const KIV_Event& event, KIV_GameController& controller) {
 }  // namespace
 
 int KIV_GameControllerEventWatcher(void* /*userdata*/, KIV_Event* event) {
-  // Other events are pushed without the joystick lock, which must not be taken after the lock of the watchers.
   if (event->type < KIV_JOYAXISMOTION || event->type > KIV_JOYDEVICEREMOVED) return 1;
-  const kiv::joystick::Lock lock;
-  const int32_t which = event->joy_device.which;
-  if (event->type == KIV_JOYDEVICEADDED) {
-    if (KIV_IsGameController(which)) pushDeviceEvent(KIV_CONTROLLERDEVICEADDED, which);
-    return 1;
+  {
+    const kiv::joystick::Lock lock;
+    const int32_t which = event->joy_device.which;
+    translating = true;
+    if (event->type == KIV_JOYDEVICEADDED) {
+      if (KIV_IsGameController(which)) postDeviceEvent(KIV_CONTROLLERDEVICEADDED, which);
+    } else if (KIV_GameController* controller = KIV_GameControllerFromInstanceID(which)) {
+      translate(*event, *controller);
+    }
+    if (event->type == KIV_JOYDEVICEREMOVED) postDeviceEvent(KIV_CONTROLLERDEVICEREMOVED, which);
+    translating = false;
   }
-  if (KIV_GameController* controller = KIV_GameControllerFromInstanceID(which)) translate(*event, *controller);
-  if (event->type == KIV_JOYDEVICEREMOVED) pushDeviceEvent(KIV_CONTROLLERDEVICEREMOVED, which);
+  translations.deliver();
   return 1;
 }
+
+void KIV_ReleaseControllerTranslations() { translations.release(); }
 
 void KIV_SendDelayedGuideRelease(KIV_Joystick* joystick) {
   KIV_GameController* controller = KIV_GameControllerFromInstanceID(joystick->instance_id);

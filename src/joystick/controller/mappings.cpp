@@ -204,10 +204,7 @@ void KIV_LoadInitialMappings() {
   loadMappingHint();
 }
 
-void KIV_FreeControllerMappings() {
-  state = {};
-  KIV_DelEventWatch(KIV_GameControllerEventWatcher, nullptr);
-}
+void KIV_FreeControllerMappings() { state = {}; }
 
 int KIV_AddMappingWithPriority(const char* line, Priority priority) {
   if (!line) return kiv::invalidParameter("mappingString");

@@ -40,6 +40,9 @@ struct DeviceList {
 
 constinit DeviceList& list = kiv::immortal<DeviceList>();
 
+// The callbacks of each start have their own userdata, so that a removal left for later cannot take the next start's.
+void* registrationOf(uint32_t run) { return reinterpret_cast<void*>(uintptr_t{run} + 1); }
+
 void HIDAPI_DriverHintChanged(void*, const char* name, const char*, const char* value) {
   if (kiv::viewOf(name) == kCombineKey) list.combine_joy_cons = KIV_HintValueToBool(value, true);
   list.keys_changed = true;
@@ -233,16 +236,22 @@ std::span<const Owned<HIDAPI_Device>> devices() { return list.devices; }
 
 void startDeviceList() {
   list.keys_changed = true;
-  watchDriverKeys(HIDAPI_DriverHintChanged);
-  KIV_AddHintCallback(kCombineKey, HIDAPI_DriverHintChanged, nullptr);
+  const auto watch = [](const char* key, void* registration) {
+    KIV_AddHintCallback(key, HIDAPI_DriverHintChanged, registration);
+  };
+  forEachDriverKey(watch, registrationOf(list.run));
+  watch(kCombineKey, registrationOf(list.run));
 }
 
 void stopDeviceList() {
   list.stopping = true;
   while (!list.devices.empty()) deleteWithFamily(*list.devices[0]);
   list.devices.reset();
-  unwatchDriverKeys(HIDAPI_DriverHintChanged);
-  KIV_DelHintCallback(kCombineKey, HIDAPI_DriverHintChanged, nullptr);
+  const auto unwatch = [](const char* key, void* registration) {
+    kiv::joystick::removeHintCallback<HIDAPI_DriverHintChanged>(key, registration);
+  };
+  forEachDriverKey(unwatch, registrationOf(list.run));
+  unwatch(kCombineKey, registrationOf(list.run));
   list.stopping = false;
   list.in_pass = false;
   ++list.run;

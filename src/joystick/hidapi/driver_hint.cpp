@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "KIV_hints.h"
+#include "base/support/callback_calls.h"
 
 namespace kiv::hidapi {
 
@@ -12,13 +13,14 @@ void DriverHint::listen(const char* key, DriverContext& context, Callback callba
   key_ = key;
   context_ = &context;
   callback_ = callback;
+  id_ = static_cast<uintptr_t>(CallbackCall::newId());
   next_ = std::exchange(listening_, this);
-  KIV_AddHintCallback(key, onChange, this);
+  KIV_AddHintCallback(key, onChange, reinterpret_cast<void*>(id_));
 }
 
 void DriverHint::cancel() {
   if (!key_) return;
-  KIV_DelHintCallback(std::exchange(key_, nullptr), onChange, this);
+  joystick::removeHintCallback<onChange>(std::exchange(key_, nullptr), reinterpret_cast<void*>(id_));
   DriverHint** link = &listening_;
   while (*link != this) link = &(*link)->next_;
   *link = next_;
@@ -26,9 +28,11 @@ void DriverHint::cancel() {
 
 void DriverHint::onChange(void* userdata, const char* key, const char*, const char* value) {
   const joystick::Lock lock;
-  // The one that asked may have been freed, and its address taken by another.
+  // The one that asked may have been cancelled, even freed, while this call was on its way.
   for (const DriverHint* hint = listening_; hint; hint = hint->next_) {
-    if (hint == userdata && std::strcmp(hint->key_, key) == 0) return hint->callback_(*hint->context_, value);
+    if (reinterpret_cast<void*>(hint->id_) == userdata && std::strcmp(hint->key_, key) == 0) {
+      return hint->callback_(*hint->context_, value);
+    }
   }
 }
 

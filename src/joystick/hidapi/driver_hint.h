@@ -1,12 +1,16 @@
 // A driver's interest in a hint.
 #pragma once
 
+#include <cstdint>
+
 #include "joystick/hidapi/device.h"
 
 namespace kiv::hidapi {
 
 // Unlike a plain subscription's, its handler runs under the joystick lock, and never after cancel() or the destructor:
-// the thread that sets a hint may already be on its way when another closes the joystick. Needs the joystick lock.
+// the thread that sets a hint may already be on its way when another closes the joystick. Needs the joystick lock,
+// which is why the hint callback itself is removed only once that is let go, and knows its subscription by a number
+// that no later one has.
 class DriverHint {
  public:
   DriverHint() = default;
@@ -32,6 +36,7 @@ class DriverHint {
   const char* key_ = nullptr;
   DriverContext* context_ = nullptr;
   Callback callback_ = nullptr;
+  uintptr_t id_ = 0;
   DriverHint* next_ = nullptr;
 };
 

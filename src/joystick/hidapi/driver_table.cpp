@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
+#include <span>
 
 #include "joystick/controller_type.h"
 #include "joystick/identity.h"
@@ -70,15 +73,6 @@ bool readKeys(const HIDAPI_DeviceDriver& driver) {
   return on;
 }
 
-void forEachKey(decltype(KIV_AddHintCallback)* action, KIV_HintCallback callback) {
-  for (const HIDAPI_DeviceDriver* driver : HIDAPI_DeviceDrivers) {
-    for (const char* key : driver->keys) {
-      if (key) action(key, callback, const_cast<HIDAPI_DeviceDriver*>(driver));
-    }
-  }
-  action(kMasterKey, callback, nullptr);
-}
-
 }  // namespace
 
 KIV_GameControllerType HIDAPI_GuessControllerType(const char* name, const DeviceIds& ids) {
@@ -95,9 +89,21 @@ const HIDAPI_DeviceDriver* HIDAPI_FindDeviceDriver(HIDAPI_Device& device) {
 
 namespace kiv::hidapi {
 
-void watchDriverKeys(KIV_HintCallback callback) { forEachKey(KIV_AddHintCallback, callback); }
-
-void unwatchDriverKeys(KIV_HintCallback callback) { forEachKey(KIV_DelHintCallback, callback); }
+void forEachDriverKey(void (*visit)(const char* key, void* context), void* context) {
+  const auto keys = [](const HIDAPI_DeviceDriver* driver) { return std::span(driver->keys); };
+  for (auto driver = std::begin(HIDAPI_DeviceDrivers); driver != std::end(HIDAPI_DeviceDrivers); ++driver) {
+    for (auto key = keys(*driver).begin(); key != keys(*driver).end(); ++key) {
+      if (!*key) continue;
+      const auto same = [=](const char* other) { return other && std::strcmp(other, *key) == 0; };
+      const bool seen = std::ranges::any_of(keys(*driver).begin(), key, same) ||
+                        std::any_of(std::begin(HIDAPI_DeviceDrivers), driver, [&](const HIDAPI_DeviceDriver* earlier) {
+                          return std::ranges::any_of(keys(earlier), same);
+                        });
+      if (!seen) visit(*key, context);
+    }
+  }
+  visit(kMasterKey, context);
+}
 
 void evaluateDriverKeys() {
   std::ranges::transform(HIDAPI_DeviceDrivers, enabled.begin(), [](const auto* driver) { return readKeys(*driver); });

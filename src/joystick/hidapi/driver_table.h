@@ -12,9 +12,8 @@ const HIDAPI_DeviceDriver* HIDAPI_FindDeviceDriver(HIDAPI_Device& device);
 
 namespace kiv::hidapi {
 
-// Adds or removes a callback on every hint that switches a driver.
-void watchDriverKeys(KIV_HintCallback callback);
-void unwatchDriverKeys(KIV_HintCallback callback);
+// Visits every hint that switches a driver, once each.
+void forEachDriverKey(void (*visit)(const char* key, void* context), void* context);
 
 // Reads those hints. The answers below hold until the next time.
 void evaluateDriverKeys();

@@ -64,8 +64,9 @@ int HIDAPI_JoystickGetCount() {
   return count;
 }
 
+// A scan lets go of the lock around each open, which it cannot do while the application holds it: it waits then.
 void HIDAPI_JoystickDetect() {
-  if (started) scanIfDue();
+  if (started && !kiv::joystick::isHeldByApplication()) scanIfDue();
 }
 
 const char* HIDAPI_JoystickGetDeviceName(int index) {

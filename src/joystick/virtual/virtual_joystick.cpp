@@ -4,6 +4,7 @@
 #include <iterator>
 #include <span>
 
+#include "base/support/callback_calls.h"
 #include "base/support/failure.h"
 #include "base/support/immortal.h"
 #include "base/support/string.h"
@@ -27,7 +28,8 @@ struct KIV_VirtualJoystick {
   kiv::Vector<uint8_t> buttons;
   kiv::Vector<uint8_t> hats;
   KIV_JoystickID instance_id = -1;
-  KIV_Joystick* joystick = nullptr;  // While it is open.
+  KIV_Joystick* joystick = nullptr;             // While it is open.
+  uint64_t calls = kiv::CallbackCall::newId();  // Of its callbacks, which a detach waits for.
 };
 
 using Devices = kiv::Vector<kiv::Owned<KIV_VirtualJoystick>>;
@@ -86,12 +88,30 @@ void unbind(KIV_VirtualJoystick& device) {
   if (device.joystick) std::exchange(device.joystick, nullptr)->driver_data = nullptr;
 }
 
+KIV_VirtualJoystick* deviceWithId(KIV_JoystickID instance_id) {
+  for (const auto& device : devices) {
+    if (device->instance_id == instance_id) return device.get();
+  }
+  return nullptr;
+}
+
+// Calls the application with the lock let go, unless the application holds it itself. The device may be detached and
+// freed meanwhile, and the joystick closed.
+template <class Callback, class... Arguments>
+auto callOut(const KIV_VirtualJoystick& device, Callback Desc::*callback, Arguments... arguments) {
+  const auto function = device.desc.*callback;
+  void* const userdata = device.desc.userdata;
+  const kiv::CallbackCall call(&devices, device.calls);
+  const Unlocked unlocked;
+  return function(userdata, arguments...);
+}
+
 template <class Callback, class... Arguments>
 int callBack(KIV_Joystick* joystick, const char* what, Callback Desc::*callback, Arguments... arguments) {
   const KIV_VirtualJoystick* device = boundTo(joystick);
   if (!device) return kiv::fail("%s failed, device disconnected", what);
   if (!(device->desc.*callback)) return kiv::unsupported();
-  return (device->desc.*callback)(device->desc.userdata, arguments...);
+  return callOut(*device, callback, arguments...);
 }
 
 template <class Value>
@@ -123,9 +143,19 @@ void mapElements(std::span<KIV_InputMapping> elements, KIV_ControllerBindType ki
   }
 }
 
+// From the outbox, so that the call follows the events gathered before it, and no player assignment is interrupted.
+void tellPlayerIndex(const KIV_Event& change) {
+  const Lock lock;
+  const KIV_VirtualJoystick* device = deviceWithId(change.user.code);
+  if (device && device->desc.SetPlayerIndex) callOut(*device, &Desc::SetPlayerIndex, change.user.windowid);
+}
+
 void VIRTUAL_SetDevicePlayerIndex(int index, int player_index) {
-  const Desc& desc = devices[index]->desc;
-  if (desc.SetPlayerIndex) desc.SetPlayerIndex(desc.userdata, player_index);
+  if (!devices[index]->desc.SetPlayerIndex) return;
+  KIV_Event change = kiv::events::blankEvent(KIV_USEREVENT);
+  change.user.code = devices[index]->instance_id;
+  change.user.windowid = static_cast<uint32_t>(player_index);
+  outbox().call(tellPlayerIndex, change);
 }
 
 int VIRTUAL_Open(KIV_Joystick* joystick, int index) {
@@ -165,7 +195,7 @@ int VIRTUAL_SendEffect(KIV_Joystick* joystick, const void* data, int size) {
 
 void VIRTUAL_Update(KIV_Joystick* joystick) {
   if (const KIV_VirtualJoystick* device = boundTo(joystick); device && device->desc.Update) {
-    device->desc.Update(device->desc.userdata);
+    callOut(*device, &Desc::Update);
   }
   reportInputs(joystick, &KIV_VirtualJoystick::axes, KIV_PostJoystickAxis);
   reportInputs(joystick, &KIV_VirtualJoystick::buttons, KIV_PostJoystickButton);
@@ -240,13 +270,20 @@ int KIV_JoystickAttachVirtualEx(const KIV_VirtualJoystickDesc* desc) {
 }
 
 int KIV_JoystickDetachVirtual(int device_index) {
-  const Lock lock;
-  if (!KIV_JoystickIsVirtual(device_index)) return kiv::fail("Virtual joystick not found at provided index");
-  const auto& device = devices[KIV_ResolveJoystickDriver(device_index)->index];
-  const KIV_JoystickID instance_id = device->instance_id;
-  unbind(*device);
-  devices.erase(&device);
-  KIV_PostJoystickRemoved(instance_id);
+  uint64_t calls = 0;
+  {
+    const Lock lock;
+    if (!KIV_JoystickIsVirtual(device_index)) return kiv::fail("Virtual joystick not found at provided index");
+    const auto& device = devices[KIV_ResolveJoystickDriver(device_index)->index];
+    const KIV_JoystickID instance_id = device->instance_id;
+    calls = device->calls;
+    unbind(*device);
+    devices.erase(&device);
+    KIV_PostJoystickRemoved(instance_id);
+  }
+  // Once this returns, no callback of the device runs, so its userdata may go. Not where a caller up the stack holds
+  // the lock, which a callback may be waiting for.
+  if (!KIV_JoysticksLocked()) kiv::CallbackCall::awaitOthers(&devices, calls);
   return 0;
 }
 

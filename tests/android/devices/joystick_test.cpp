@@ -190,5 +190,15 @@ TEST_F(AndroidJoystick, TheAccelerometerIsAJoystickAndTheListOutlivesTheActivity
   }
 }
 
+TEST_F(AndroidJoystick, TheAccelerometerFollowsItsHintAtEveryStart) {
+  for (const char* hint : {"1", "0", static_cast<const char*>(nullptr)}) {
+    const ScopedEnv accelerometer("KIV_ACCELEROMETER_AS_JOYSTICK", hint);
+    runApplication([&] {
+      const Started started(KIV_INIT_JOYSTICK);
+      EXPECT_EQ(KIV_NumJoysticks(), hint && *hint == '0' ? 0 : 1) << (hint ? hint : "unset");
+    });
+  }
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -211,7 +211,8 @@ TEST(EveryPad, CanBeClosedByAWatcherInTheMiddleOfAReport) {
     KIV_JoystickRumble(bench.joystick, 0x4000, 0x4000, 1000);
     takeEvents();
     bench.feed(sample.active);
-    EXPECT_EQ(countOf(takeEvents(), KIV_JOYBUTTONDOWN), 1);
+    // What the report brought is posted after it, whatever the first watcher does.
+    EXPECT_GE(countOf(takeEvents(), KIV_JOYBUTTONDOWN), 1);
   });
 }
 
