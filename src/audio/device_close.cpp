@@ -11,6 +11,8 @@
 // thread, since a device thread that waits for another's end could close a cycle through their callbacks, watchers
 // and log output. That thread then closes the device in the driver as it leaves its loop, and ends alone: it detaches
 // itself, so that nothing of it is left once it has gone, and a stop of audio waits until it has.
+#include <pthread.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -144,23 +146,24 @@ void end(KIV_AudioDevice& device, KIV_AudioDevice* own, bool await_callback) {
   finishClose(device);
 }
 
-// Its destructor is the last code of the library that a thread which ends alone runs: it comes after the thread has
-// freed its own record.
-struct Departure {
-  bool due = false;
-  ~Departure() {
-    if (!due) return;
-    const ScopedLock lock(records.lock);
-    --records.ending_alone;
-    pthread_cond_broadcast(&records.changed);
-  }
-};
+// The destructor of this key is the last code of the library that a thread which ends alone runs: it comes after the
+// thread has freed its own record. (A key, and not a thread_local object with a destructor, which would bring the C++
+// runtime's exit handling into the library.)
+constinit pthread_once_t departure_once = PTHREAD_ONCE_INIT;
+constinit pthread_key_t departure_key = 0;
+constinit bool departure_known = false;
 
-constinit thread_local Departure departure;
+void depart(void* /*due*/) {
+  const ScopedLock lock(records.lock);
+  --records.ending_alone;
+  pthread_cond_broadcast(&records.changed);
+}
 
 // A thread that ends alone, as its last act with the record.
 void detach(KIV_AudioDevice& device) {
-  departure.due = true;
+  pthread_once(&departure_once, [] { departure_known = pthread_key_create(&departure_key, depart) == 0; });
+  // Without the key the thread is let go of now, as good as gone: it runs no callback any more.
+  if (!departure_known || pthread_setspecific(departure_key, &records) != 0) depart(nullptr);
   KIV_DetachThread(std::exchange(device.thread, nullptr));
   release(&device);  // Which may stop the driver, still on this thread.
 }

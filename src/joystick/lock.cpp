@@ -5,6 +5,7 @@
 #include <atomic>
 #include <utility>
 
+#include "base/support/immortal.h"
 #include "base/support/lock.h"
 #include "joystick/controller/controller.h"
 #include "joystick/core.h"
@@ -59,7 +60,10 @@ constinit KIV_JoystickLock joystick_lock;
 // The Lock objects alive on all threads, one of which may be inside an Unlocked.
 constinit int scope_count = 0;
 
-constinit kiv::events::Outbox joystick_outbox;
+struct JoystickOutbox {
+  kiv::events::Outbox outbox;
+};
+constinit kiv::events::Outbox& joystick_outbox = kiv::immortal<JoystickOutbox>().outbox;
 
 }  // namespace
 

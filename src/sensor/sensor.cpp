@@ -6,6 +6,7 @@
 #include "KIV_init.h"
 #include "base/subsystems.h"
 #include "base/support/failure.h"
+#include "base/support/immortal.h"
 #include "base/support/lock.h"
 #include "base/support/open_list.h"
 #include "events/outbox.h"
@@ -27,7 +28,7 @@ struct State {
   std::atomic<KIV_SensorID> next_id = 0;
 };
 
-constinit State state;
+constinit State& state = kiv::immortal<State>();
 constexpr const KIV_SensorDriver& kDriver = Android_SensorDriver;
 
 bool validateIndex(int index) {

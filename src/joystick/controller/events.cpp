@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "KIV_timer.h"
+#include "base/support/immortal.h"
 #include "events/outbox.h"
 #include "events/queue.h"
 #include "joystick/controller/controller.h"
@@ -16,7 +17,10 @@ constexpr uint32_t kLeastGuidePressMs = 250;
 
 // What the watcher makes of a joystick event: pushed from inside the watcher, so ahead of the event itself, as if the
 // watcher pushed it straight away.
-constinit kiv::events::Outbox translations;
+struct Translations {
+  kiv::events::Outbox outbox;
+};
+constinit kiv::events::Outbox& translations = kiv::immortal<Translations>().outbox;
 constinit bool translating = false;  // Under the joystick lock, while the watcher translates.
 
 template <class Record>
