@@ -5,9 +5,9 @@
 // Application code is whatever the application hands in to be called back: the event filter and watchers, the
 // callback of KIV_FilterEvents, hint and timer callbacks, the log output, the assertion handler, thread-local
 // destructors, the callbacks of virtual devices. A path that works under a lock gathers what it would post, report or
-// call, lets go, and then does it. So every such callback may call what its header allows from any thread, and a
-// thread that waits for a lock of the library (Java's main thread among them) waits only for the library itself,
-// never for the application.
+// call, lets go, and then does it (events/outbox.h keeps the order of what several threads gather). So every such
+// callback may call what its header allows from any thread, and a thread that waits for a lock of the library (Java's
+// main thread among them) waits only for the library itself, never for the application.
 //
 // What callers rely on holds without the lock:
 // - each family's callbacks are called in the order in which they were added;
