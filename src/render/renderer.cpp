@@ -8,6 +8,7 @@
 #include "base/hints.h"
 #include "render/android_calls.h"
 #include "render/texture.h"
+#include "video/device.h"
 #include "video/render_calls.h"
 
 using namespace kiv::render;
@@ -23,22 +24,25 @@ struct Choice {
   bool batching;
 };
 
-// A driver may remake the window, and a watcher of the events that this posts may destroy it or stop video.
-bool isGone(KIV_Window* window) { return KIV_GetWindowID(window) == 0; }
+using kiv::video::KnownWindow;
 
-Choice createWithDriver(KIV_Window* window, int index, uint32_t flags) {
+// A driver may remake the window, and a watcher of the events that this posts may destroy it or stop video, and make
+// another window in its place.
+bool isGone(const KnownWindow& known) { return !known.isLive(); }
+
+Choice createWithDriver(KIV_Window* window, const KnownWindow& known, int index, uint32_t flags) {
   const int last = KIV_GetNumRenderDrivers() - 1;
   if (index > last) return {kiv::fail("index must be -1 or in the range of 0 - %d", last), false};
   if (index >= 0) return {kDrivers[index]->CreateRenderer(window, flags), false};
 
   if (const int named = findDriver(KIV_GetHint("KIV_RENDER_DRIVER")); named >= 0) {
     if (KIV_Renderer* renderer = kDrivers[named]->CreateRenderer(window, flags)) return {renderer, false};
-    if (isGone(window)) return {nullptr, false};
+    if (isGone(known)) return {nullptr, false};
   }
   for (const KIV_RenderDriver* driver : kDrivers) {
     if ((driver->info.flags & flags) != flags) continue;
     if (KIV_Renderer* renderer = driver->CreateRenderer(window, flags)) return {renderer, true};
-    if (isGone(window)) return {nullptr, false};
+    if (isGone(known)) return {nullptr, false};
   }
   return {kiv::fail("Couldn't find matching render driver"), false};
 }
@@ -105,11 +109,12 @@ KIV_Renderer* KIV_CreateRenderer(KIV_Window* window, int index, uint32_t flags) 
   if (!shows_surface && KIV_GetRenderer(window)) return kiv::fail("Renderer already associated with window");
   const WindowRendererWork creation(window, WindowRendererWork::kCreation);
   if (!creation.marked()) return nullptr;
+  const KnownWindow known(*window);
 
   flags = withVSyncHint(flags);
-  const auto [renderer, batching] = createWithDriver(window, index, flags);
+  const auto [renderer, batching] = createWithDriver(window, known, index, flags);
   if (!renderer) return nullptr;
-  if (isGone(window)) return forsake(renderer);
+  if (isGone(known)) return forsake(renderer);
   renderer->tag = kRendererTag;
   renderer->window = window;
   renderer->window_id = KIV_GetWindowID(window);
@@ -171,12 +176,15 @@ void KIV_DestroyRenderer(KIV_Renderer* renderer) {
 kiv::render::WindowRendererWork::WindowRendererWork(KIV_Window* window, Kind kind)
     : window_(window), kind_(kind), outer_(static_cast<WindowRendererWork*>(KIV_GetWindowData(window, kWorkDataKey))) {
   KIV_SetWindowData(window, kWorkDataKey, this);
-  marked_ = on(window) == this;
-  if (!marked_ && KIV_GetWindowID(window) != 0) outOfMemory();  // An invalid window keeps its own error text.
+  if (on(window) == this) {
+    marked_.emplace(*window);
+  } else if (KIV_GetWindowID(window) != 0) {
+    outOfMemory();  // An invalid window keeps its own error text.
+  }
 }
 
 kiv::render::WindowRendererWork::~WindowRendererWork() {
-  if (marked_) KIV_SetWindowData(window_, kWorkDataKey, outer_);
+  if (marked_ && marked_->isLive()) KIV_SetWindowData(window_, kWorkDataKey, outer_);
 }
 
 const WindowRendererWork* kiv::render::WindowRendererWork::on(KIV_Window* window) {

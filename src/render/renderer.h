@@ -13,6 +13,7 @@
 #include "render/driver.h"
 #include "render/queue.h"
 #include "render/view.h"
+#include "video/device.h"
 
 enum class KIV_LineMethod { kPoints, kLines, kGeometry };
 
@@ -107,7 +108,7 @@ class WindowRendererWork {
   ~WindowRendererWork();
 
   // False, with the error text set, when the mark could not be stored.
-  [[nodiscard]] bool marked() const { return marked_; }
+  [[nodiscard]] bool marked() const { return marked_.has_value(); }
 
   // The innermost work under way on the window, or null.
   static const WindowRendererWork* on(KIV_Window* window);
@@ -118,7 +119,7 @@ class WindowRendererWork {
   KIV_Window* window_;
   Kind kind_;
   WindowRendererWork* outer_ = nullptr;
-  bool marked_ = false;
+  std::optional<video::KnownWindow> marked_;  // A watcher may put another window at the same address.
 };
 
 // What a driver answers when it needs a window that has been destroyed.

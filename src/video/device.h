@@ -1,6 +1,7 @@
 // The current video device, the driver table, and the checks that exported calls begin with.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -38,6 +39,25 @@ KIV_VideoDevice* requireDevice();
 
 // The current device when the window is live, or null with the error text set.
 KIV_VideoDevice* validate(const KIV_Window* window);
+
+// A live window as it was before a call that posts events. A watcher of them may destroy it and make another, which may
+// get its address, and after a restart of video its id too: only the address, the id and the device together tell that
+// it is the same window. Any thread may ask.
+class KnownWindow {
+ public:
+  explicit KnownWindow(const KIV_Window& window);
+
+  // Whether it is still there.
+  bool isLive() const;
+
+  // validate() for the window as it was: the current device, or null with the error text set.
+  KIV_VideoDevice* validate() const;
+
+ private:
+  const KIV_Window* window_;
+  uint32_t id_;
+  uint64_t device_serial_;
+};
 
 // Calls an optional operation that has no result, if there is a device and it has the operation.
 template <class Slot, class... Arguments>

@@ -68,6 +68,7 @@ void replaceFullscreenBits(KIV_Window& window, KIV_WindowFlags bits) {
 int KIV_UpdateFullscreenState(KIV_Window* window, bool fullscreen) {
   KIV_VideoDevice* device = validate(window);
   if (!device) return -1;
+  const KnownWindow known(*window);
   if (fullscreen && window->is_hiding) return 0;
   KIV_VideoDisplay* display = KIV_DisplayOfWindow(window);
   if (!display) return 0;
@@ -75,7 +76,7 @@ int KIV_UpdateFullscreenState(KIV_Window* window, bool fullscreen) {
   KIV_Window* holder = display->fullscreen_window;
   if (fullscreen && holder && holder != window) {
     KIV_MinimizeWindow(holder);
-    device = validate(window);  // The driver may have posted the minimizing, and a watcher destroyed either window.
+    device = known.validate();  // The driver may have posted the minimizing, and a watcher destroyed either window.
     display = device ? KIV_DisplayOfWindow(window) : nullptr;
     if (!display) return device ? 0 : -1;
   }
@@ -92,7 +93,7 @@ int KIV_UpdateFullscreenState(KIV_Window* window, bool fullscreen) {
     return -1;
   }
   // The resize posted on the way may have been answered by destroying the window.
-  if (!validate(window)) return -1;
+  if (!known.validate()) return -1;
   window->last_fullscreen_flags = window->flags;
   return 0;
 }
@@ -108,8 +109,9 @@ int KIV_SetWindowFullscreen(KIV_Window* window, KIV_WindowFlags flags) {
   if (!validate(window)) return -1;
   const KIV_WindowFlags before = window->flags & kFullscreenBits;
   if ((flags & kFullscreenBits) == before) return 0;
+  const KnownWindow known(*window);
   replaceFullscreenBits(*window, flags & kFullscreenBits);
   if (KIV_UpdateFullscreenState(window, isFullscreenVisible(*window)) == 0) return 0;
-  if (isLiveWindow(window)) replaceFullscreenBits(*window, before);
+  if (known.isLive()) replaceFullscreenBits(*window, before);
   return -1;
 }

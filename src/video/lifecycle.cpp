@@ -20,8 +20,9 @@ KIV_Window* newestBelow(uint32_t bound) {
 void postToEveryWindow(uint8_t first, uint8_t second) {
   for (uint32_t bound = UINT32_MAX; KIV_Window* window = newestBelow(bound);) {
     bound = window->id;
+    const kiv::video::KnownWindow known(*window);
     KIV_PostWindowEvent(window, first, 0, 0);
-    if (kiv::video::isLiveWindow(window)) KIV_PostWindowEvent(window, second, 0, 0);
+    if (known.isLive()) KIV_PostWindowEvent(window, second, 0, 0);
   }
 }
 

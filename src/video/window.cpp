@@ -136,12 +136,13 @@ void reapplyProperties(KIV_VideoDevice* device, KIV_Window* window) {
 
 // Each step posts events. Tells whether the window outlived their watchers.
 bool releaseInput(KIV_Window& window) {
+  const KnownWindow known(window);
   if (KIV_GetKeyboardFocus() == &window) KIV_SetKeyboardFocusWindow(nullptr);
-  if (!isLiveWindow(&window)) return false;
+  if (!known.isLive()) return false;
   if (window.has(KIV_WINDOW_MOUSE_CAPTURE)) KIV_UpdateMouseCapture(true);
-  if (!isLiveWindow(&window)) return false;
+  if (!known.isLive()) return false;
   if (KIV_GetMouseFocus() == &window) KIV_SetMouseFocusWindow(nullptr);
-  return isLiveWindow(&window);
+  return known.isLive();
 }
 
 void forgetReferencesTo(KIV_VideoDevice& device, const KIV_Window& window) {
@@ -165,11 +166,28 @@ KIV_VideoDevice* validate(const KIV_Window* window) {
   return device;
 }
 
+KnownWindow::KnownWindow(const KIV_Window& window)
+    : window_(&window), id_(window.id), device_serial_(KIV_CurrentVideoDevice()->serial) {}
+
+bool KnownWindow::isLive() const {
+  ScopedLock lock(lifetime_lock);  // Over the device too, which a restart of video replaces.
+  const KIV_VideoDevice* device = KIV_CurrentVideoDevice();
+  return device && device->serial == device_serial_ &&
+         findWindow([this](const KIV_Window& listed) { return &listed == window_ && listed.id == id_; });
+}
+
+KIV_VideoDevice* KnownWindow::validate() const {
+  KIV_VideoDevice* device = requireDevice();
+  if (device && !isLive()) return fail("Invalid window");
+  return device;
+}
+
 // A watcher of the events that the first steps post may stop video, which destroys the window then and there.
 void destroyWindow(KIV_VideoDevice& device, KIV_Window& window) {
+  const KnownWindow known(window);
   window.is_destroying = true;
   if (!window.has(KIV_WINDOW_FOREIGN)) KIV_HideWindow(&window);
-  if (!isLiveWindow(&window) || !releaseInput(window)) return;
+  if (!known.isLive() || !releaseInput(window)) return;
   destroySurface(device, window);
   render::forgetWindow(&window);
   releaseContextOf(device, window);
@@ -209,15 +227,16 @@ KIV_Window* KIV_CreateWindow(const char* title, int x, int y, int w, int h, KIV_
   if (flags & KIV_WINDOW_FULLSCREEN) coverDisplay(*window, flags);
   window->last_display_index = displayIndexOf(*window);
   link(*device, *window);
+  const KnownWindow known(*window);
   if (device->CreateWindow && device->CreateWindow(device, window) < 0) return abandonWindow(*device, *window);
 
   window->setFlags(KIV_WINDOW_MINIMIZED, false);
   if (title) KIV_SetWindowTitle(window, title);
   KIV_ApplyInitialWindowFlags(window, flags);
   // A watcher of the window's first events may have destroyed it.
-  if (!validate(window)) return nullptr;
+  if (!known.validate()) return nullptr;
   KIV_UpdateFullscreenState(window, isFullscreenVisible(*window));
-  return validate(window) ? window : nullptr;
+  return known.validate() ? window : nullptr;
 }
 
 KIV_Window* KIV_CreateWindowFrom(const void* native) {
@@ -251,9 +270,10 @@ int KIV_RecreateWindowWithFlags(KIV_Window* window, KIV_WindowFlags flags) {
   KIV_VideoDevice* device = validate(window);
   if (!device || checkGraphicsFlags(*device, flags) < 0) return -1;
 
+  const KnownWindow known(*window);
   const bool foreign = window->has(KIV_WINDOW_FOREIGN);
   if (!foreign) KIV_HideWindow(window);
-  if (!validate(window)) return -1;  // A watcher of the hiding may have destroyed it.
+  if (!known.validate()) return -1;  // A watcher of the hiding may have destroyed it.
   destroySurface(*device, *window);
   releaseContextOf(*device, *window);
   if (!foreign) callDriver(device, &KIV_VideoDevice::DestroyWindow, window);
@@ -269,7 +289,7 @@ int KIV_RecreateWindowWithFlags(KIV_Window* window, KIV_WindowFlags flags) {
   }
   reapplyProperties(device, window);
   KIV_ApplyInitialWindowFlags(window, flags);
-  return validate(window) ? 0 : -1;
+  return known.validate() ? 0 : -1;
 }
 
 void KIV_DestroyWindow(KIV_Window* window) {

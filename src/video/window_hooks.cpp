@@ -51,8 +51,9 @@ void KIV_OnWindowResized(KIV_Window* window) {
   window->surface_valid = false;
   if (window->is_destroying) return;
   callDriver(KIV_CurrentVideoDevice(), &KIV_VideoDevice::OnWindowResized, window);
+  const KnownWindow known(*window);
   KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SIZE_CHANGED, window->w, window->h);
-  if (isLiveWindow(window)) KIV_OnWindowMoved(window);
+  if (known.isLive()) KIV_OnWindowMoved(window);
 }
 
 void KIV_OnWindowEnter(KIV_Window* window) {
@@ -64,8 +65,9 @@ void KIV_OnWindowLeave(KIV_Window*) {}
 void KIV_OnWindowFocusGained(KIV_Window* window) {
   applyGamma(window, &WindowGamma::current);
   if (const KIV_MouseRecord* mouse = KIV_GetMouseRecord(); mouse->relative_mode) {
+    const KnownWindow known(*window);
     KIV_SetMouseFocusWindow(window);
-    if (!isLiveWindow(window)) return;  // A watcher of its mouse focus may have destroyed it.
+    if (!known.isLive()) return;  // A watcher of its mouse focus may have destroyed it.
     if (mouse->relative_mode_warp) KIV_WarpMouseCore(window, window->w / 2, window->h / 2, true);
   }
   KIV_UpdateWindowGrabState(window);

@@ -28,20 +28,22 @@ void switchStyle(KIV_Window* window, KIV_WindowFlags flag, bool flag_on, SwitchS
 void KIV_ShowWindow(KIV_Window* window) {
   KIV_VideoDevice* device = validate(window);
   if (!device || window->has(KIV_WINDOW_SHOWN)) return;
+  const KnownWindow known(*window);
   if (device->ShowWindow) {
     device->ShowWindow(device, window);
   } else {
     moveFocusTo(window);
   }
-  if (validate(window)) KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SHOWN, 0, 0);
+  if (known.isLive()) KIV_PostWindowEvent(window, KIV_WINDOWEVENT_SHOWN, 0, 0);
 }
 
 void KIV_HideWindow(KIV_Window* window) {
   KIV_VideoDevice* device = validate(window);
   if (!device || !window->has(KIV_WINDOW_SHOWN)) return;
+  const KnownWindow known(*window);
   window->is_hiding = true;
   KIV_UpdateFullscreenState(window, false);
-  device = validate(window);  // A watcher of the resize that leaving the display posts may have destroyed it.
+  device = known.validate();  // A watcher of the resize that leaving the display posts may have destroyed it.
   if (!device) return;
   if (device->HideWindow) {
     device->HideWindow(device, window);
@@ -65,8 +67,9 @@ void KIV_MaximizeWindow(KIV_Window* window) {
 void KIV_MinimizeWindow(KIV_Window* window) {
   KIV_VideoDevice* device = validate(window);
   if (!device || !device->MinimizeWindow || window->has(KIV_WINDOW_MINIMIZED)) return;
+  const KnownWindow known(*window);
   KIV_UpdateFullscreenState(window, false);
-  device->MinimizeWindow(device, window);
+  if (known.isLive()) device->MinimizeWindow(device, window);  // Leaving the display posts a resize.
 }
 
 void KIV_RestoreWindow(KIV_Window* window) {

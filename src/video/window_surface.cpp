@@ -31,10 +31,11 @@ bool mayUseTexture(const KIV_VideoDevice& device) {
 // The first framebuffer after video start decides for all: a renderer's texture if that works, else the driver's own.
 int createFramebuffer(KIV_VideoDevice& device, KIV_Window& window, Framebuffer& out) {
   if (!device.framebuffer_decided) {
+    const KnownWindow known(window);
     const bool textured =
         mayUseTexture(device) && KIV_CreateWindowTexture(&device, &window, &out.format, &out.pixels, &out.pitch) == 0;
     // Making the texture's renderer posts events, whose watchers may have destroyed the window or stopped video.
-    if (!validate(&window)) return -1;
+    if (!known.validate()) return -1;
     device.framebuffer_decided = true;
     if (textured) {
       device.CreateWindowFramebuffer = KIV_CreateWindowTexture;

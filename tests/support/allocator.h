@@ -34,4 +34,13 @@ class FailingAllocation {
   bool happened() const;
 };
 
+// While it lives, the block is not given back when it is freed, but handed out again for the next request of `size`
+// bytes, as any allocator may do: a record made then gets the address of one that is gone. One thread at a time.
+class ReusedBlock {
+ public:
+  ReusedBlock(const void* block, size_t size);
+  ~ReusedBlock();
+  ReusedBlock(const ReusedBlock&) = delete;
+};
+
 }  // namespace kiv::test

@@ -91,11 +91,12 @@ KIV_Renderer* createRenderer(KIV_Window* window, uint32_t flags, const Dialect& 
   }
 
   const KIV_WindowFlags gl_flags = (window_flags & ~(KIV_WINDOW_VULKAN | KIV_WINDOW_METAL)) | KIV_WINDOW_OPENGL;
+  const video::KnownWindow known(*window);
   if (rebuildWindow(window, gl_flags, {KIV_GLPROFILE_ES, dialect.version}) == 0) {
     if (KIV_Renderer* renderer = createOnGlWindow(window, flags, dialect)) return renderer;
   }
   const KeepError reason;
-  rebuildWindow(window, window_flags, *before);
+  if (known.isLive()) rebuildWindow(window, window_flags, *before);
   return nullptr;
 }
 
