@@ -56,7 +56,10 @@ KIV_API void KIV_AddHintCallback(const char* name, KIV_HintCallback callback, vo
 
 /**
  * Removes a callback that was added with the same arguments. Once it returns, the callback runs on no other thread and
- * is not called again, so its userdata may be freed. A callback may remove itself.
+ * is not called again, so its userdata may be freed. A callback may remove itself. A callback that this waits for must
+ * not wait for the caller: two callbacks that remove each other from two threads at once, and a timer callback that
+ * removes a callback that waits for the timer thread's end (as a stop or start of the timers may, see KIV_timer.h), are
+ * the cases that the library sees, and there the removal returns without waiting.
  */
 KIV_API void KIV_DelHintCallback(const char* name, KIV_HintCallback callback, void* userdata);
 

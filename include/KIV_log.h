@@ -98,7 +98,10 @@ KIV_API void KIV_LogGetOutputFunction(KIV_LogOutputFunction* function, void** us
 
 /**
  * Replaces the output function; NULL silences the log. Once it returns, the old output runs on no other thread and is
- * not called again, so its userdata may be freed. The output itself may call it.
+ * not called again, so its userdata may be freed. The output itself may call it. An output that this waits for must
+ * not wait for the caller: a timer callback that replaces an output that waits for the timer thread's end (as a stop or
+ * start of the timers may, see KIV_timer.h) is the one case that the library sees, and there the replacement returns
+ * without waiting.
  */
 KIV_API void KIV_LogSetOutputFunction(KIV_LogOutputFunction function, void* userdata);
 

@@ -35,8 +35,8 @@ typedef uint32_t KIV_TLSID;
 /**
  * Releases a thread's value of a slot, on the thread whose value it is, with no lock of the library held; the value is
  * forgotten before it runs. It may call anything of the library that this thread may call: log, set and read errors,
- * hints and thread-local values, add and remove timers, KIV_TLSCleanup() (which then goes on with the later slots), and
- * KIV_Quit().
+ * hints and thread-local values, add and remove timers (on the timer thread as it ends, new timers are refused; see
+ * KIV_timer.h), KIV_TLSCleanup() (which then goes on with the later slots), and KIV_Quit().
  */
 typedef void (*KIV_TLSDestructor)(void* value);
 

@@ -140,6 +140,32 @@ TEST(Hints, ARemovalIsFinal) {
   KIV_ClearHints();
 }
 
+// Each waits for the other to be inside before it removes the other, so one removal has to return without waiting.
+TEST(Hints, CallbacksThatRemoveEachOtherOnTwoThreadsBothReturn) {
+  static std::atomic<KIV_ThreadIDValue> threads[2];
+  static std::atomic<bool> inside[2];
+  static KIV_HintCallback callbacks[2];
+  static constexpr auto kRemoveTheOther = [](int self) {
+    if (KIV_ThreadID() != threads[self]) return;
+    inside[self] = true;
+    EXPECT_TRUE(waitUntil([&] { return inside[1 - self].load(); }));
+    KIV_DelHintCallback("X", callbacks[1 - self], nullptr);
+  };
+  callbacks[0] = [](void*, const char*, const char*, const char*) { kRemoveTheOther(0); };
+  callbacks[1] = [](void*, const char*, const char*, const char*) { kRemoveTheOther(1); };
+  for (const KIV_HintCallback callback : callbacks) KIV_AddHintCallback("X", callback, nullptr);
+  std::thread setters[2];
+  for (int i = 0; i < 2; ++i) {
+    setters[i] = std::thread([i] {
+      threads[i] = KIV_ThreadID();
+      KIV_SetHint("X", i ? "1" : "0");
+    });
+  }
+  for (std::thread& setter : setters) setter.join();
+  EXPECT_TRUE(inside[0] && inside[1]);
+  KIV_ClearHints();
+}
+
 TEST(Hints, RunningOutOfMemoryChangesNothing) {
   forEachFailingAllocation([](const FailingAllocation& failure) {
     const bool stored = KIV_SetHint("X", "1");

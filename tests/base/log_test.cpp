@@ -105,6 +105,43 @@ TEST(Log, AnOutputMayStopTheTimerThreadWhileItLogs) {
   }
 }
 
+// The output waits to stop the timers for the timer thread, whose callback waits to replace the output for the output.
+TEST(Log, AnOutputMayStopTheTimersWhileATimerCallbackReplacesIt) {
+  const CapturedLog captured;
+  static std::atomic<bool> inside;
+  static std::atomic<bool> replacing;
+  static std::atomic<bool> replaced;
+  for (const KIV_InitFlags stop : {KIV_INIT_TIMER, KIV_INIT_EVERYTHING}) {
+    static KIV_InitFlags stopped;
+    stopped = stop;
+    inside = false;
+    replacing = false;
+    replaced = false;
+    KIV_LogSetOutputFunction(
+        [](void*, int, KIV_LogPriority, const char* text) {
+          if (text != std::string("stop")) return;
+          inside = true;
+          EXPECT_TRUE(waitUntil([] { return replacing.load(); }));
+          stopped == KIV_INIT_EVERYTHING ? KIV_Quit() : KIV_QuitSubSystem(stopped);
+        },
+        nullptr);
+    ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
+    KIV_AddTimer(
+        0,
+        [](uint32_t, void*) {
+          EXPECT_TRUE(waitUntil([] { return inside.load(); }));
+          replacing = true;
+          KIV_LogSetOutputFunction(nullptr, nullptr);
+          replaced = true;
+          return 0u;
+        },
+        nullptr);
+    KIV_Log("stop");
+    EXPECT_TRUE(replaced);
+    KIV_Quit();
+  }
+}
+
 TEST(Log, ErrorsOfTheOutputsOwnWorkAreNotLoggedAgain) {
   const CapturedLog captured;
   static int calls = 0;

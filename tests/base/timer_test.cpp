@@ -1,6 +1,9 @@
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include "support/test.h"
 
@@ -149,6 +152,130 @@ TEST(Timers, ACallbackMayStopThemAndQuitWaitsForIt) {
   EXPECT_EQ(KIV_Init(KIV_INIT_TIMER), 0) << KIV_GetError();
   passTime(1);
   KIV_Quit();
+}
+
+// The worker leaves its schedule while another thread walks the live timers for an id that none has.
+TEST(Timers, MayBeRemovedWhileTheyStop) {
+  std::atomic<bool> done = false;
+  std::thread remover([&] {
+    while (!done) KIV_RemoveTimer(INT32_MAX);
+  });
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
+    for (int i = 0; i < 1000; ++i) KIV_AddTimer(100'000, countForEver, nullptr);
+    passTime(0);  // Now the worker has them all in its schedule.
+    KIV_QuitSubSystem(KIV_INIT_TIMER);
+  }
+  done = true;
+  remover.join();
+  KIV_Quit();
+}
+
+// A value that a callback leaves behind is destroyed on the timer thread as it ends, while the timers stop: by
+// KIV_Quit on this thread, which waits for that end, or by the callback itself.
+TEST(Timers, AThreadLocalDestructorOnTheTimerThreadIsRefusedARestart) {
+  static const KIV_TLSID slot = KIV_TLSCreate();
+  static Count refused;
+  static constexpr auto kAddAtTheEnd = [](void*) {
+    if (KIV_AddTimer(100'000, countOnce, nullptr) == 0 && KIV_GetError() == std::string(kUnsupported)) ++refused;
+  };
+  for (const bool by_callback : {false, true}) {
+    const LeakCheck leaks;
+    static Count ran;
+    ran = 0;
+    refused = 0;
+    ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
+    KIV_AddTimer(
+        0,
+        [](uint32_t, void* by_callback) {
+          KIV_TLSSet(slot, "value", kAddAtTheEnd);
+          if (by_callback) KIV_QuitSubSystem(KIV_INIT_TIMER);
+          ++ran;
+          return 0u;
+        },
+        by_callback ? &ran : nullptr);
+    ASSERT_TRUE(waitUntil([] { return ran == 1; }));
+    KIV_Quit();
+    EXPECT_EQ(refused, 1) << by_callback;
+  }
+}
+
+// The timer callback's KIV_Quit waits, as it clears the hints, for a hint callback that starts the timers again on
+// this thread, and so waits for the end of the timer thread.
+TEST(Timers, AHintCallbackMayStartThemWhileATimerCallbackQuits) {
+  const LeakCheck leaks;
+  static std::atomic<bool> armed = false;
+  static std::atomic<bool> inside = false;
+  static std::atomic<KIV_TimerID> added = 0;
+  ASSERT_EQ(KIV_Init(KIV_INIT_TIMER), 0);
+  KIV_AddHintCallback(
+      "X",
+      [](void*, const char*, const char*, const char*) {
+        if (!armed) return;
+        inside = true;
+        EXPECT_TRUE(waitUntil([] { return KIV_WasInit(KIV_INIT_TIMER) == 0; }));
+        added = KIV_AddTimer(100'000, countOnce, nullptr);
+      },
+      nullptr);
+  KIV_AddTimer(
+      0,
+      [](uint32_t, void*) {
+        EXPECT_TRUE(waitUntil([] { return inside.load(); }));
+        KIV_Quit();
+        return 0u;
+      },
+      nullptr);
+  armed = true;
+  KIV_SetHint("X", "1");
+  EXPECT_EQ(added, 1);
+  KIV_Quit();
+}
+
+int timerThreads() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    count += name == "KIVTimer";
+  }
+  return count;
+}
+
+// Another thread's KIV_AddTimer is starting the timers, held up in the allocator, as this thread quits.
+TEST(Timers, AStopWaitsForAStartUnderWay) {
+  static KIV_malloc_func malloc_func;
+  KIV_calloc_func calloc_func;
+  KIV_realloc_func realloc_func;
+  KIV_free_func free_func;
+  KIV_GetMemoryFunctions(&malloc_func, &calloc_func, &realloc_func, &free_func);
+  static std::atomic<KIV_ThreadIDValue> starter = 0;
+  static std::atomic<bool> starting = false;
+  static std::atomic<bool> quitting = false;
+  KIV_SetMemoryFunctions(
+      [](size_t size) {
+        if (starter == KIV_ThreadID() && !starting.exchange(true)) {
+          EXPECT_TRUE(waitUntil([] { return quitting.load(); }));
+          KIV_Delay(20);  // For the quit to reach the stop.
+        }
+        return malloc_func(size);
+      },
+      calloc_func, realloc_func, free_func);
+  for (int round = 0; round < 3; ++round) {
+    starting = false;
+    quitting = false;
+    std::thread adder([] {
+      starter = KIV_ThreadID();
+      KIV_AddTimer(100'000, countOnce, nullptr);
+      KIV_TLSCleanup();
+    });
+    ASSERT_TRUE(waitUntil([] { return starting.load(); }));
+    quitting = true;
+    KIV_Quit();
+    adder.join();
+    EXPECT_EQ(timerThreads(), 0) << "round " << round;
+    KIV_Quit();
+  }
+  KIV_SetMemoryFunctions(malloc_func, calloc_func, realloc_func, free_func);
 }
 
 // Each failure of KIV_AddTimer is echoed into the log, whose output removes a timer.

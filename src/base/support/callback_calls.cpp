@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <utility>
 
 #include "base/support/lock.h"
 
@@ -22,7 +23,8 @@ struct CallRegistry {
   pthread_cond_t ended = PTHREAD_COND_INITIALIZER;
   CallbackCall* calls = nullptr;
   CallWaiter* waiters = nullptr;
-  int waiter_count = 0;
+  ThreadWait* joins = nullptr;
+  int waiter_count = 0;  // Of both kinds: the bound of a walk along the waits.
   std::atomic<uint64_t> last_id = 0;
 
   static bool matches(const CallbackCall& call, const void* family, uint64_t callback) {
@@ -30,29 +32,65 @@ struct CallRegistry {
   }
 
   const CallWaiter* waiterOn(KIV_ThreadIDValue thread) const {
-    for (const CallWaiter* waiter = waiters; waiter; waiter = waiter->next) {
-      if (waiter->thread == thread) return waiter;
-    }
-    return nullptr;
+    const CallWaiter* waiter = waiters;
+    while (waiter && waiter->thread != thread) waiter = waiter->next;
+    return waiter;
   }
 
-  // Whether another thread than `waiter`'s is inside a matching call. Where such a thread waits in its turn, so that
-  // the chain of waits leads back to `origin`, the wait would never end, and that counts as no call.
+  const ThreadWait* joinOn(KIV_ThreadIDValue thread) const {
+    const ThreadWait* join = joins;
+    while (join && join->thread_ != thread) join = join->next_;
+    return join;
+  }
+
+  // Where `thread`, which a waiter waits for, waits in its turn, so that the chain of waits leads back to `origin`,
+  // the wait would never end, and that sets `cycle`.
+  void follow(KIV_ThreadIDValue thread, KIV_ThreadIDValue origin, int depth, bool& cycle) const {
+    if (thread == origin) {
+      cycle = true;
+    } else if (depth < waiter_count) {
+      if (const CallWaiter* next = waiterOn(thread)) {
+        othersInside(*next, origin, depth + 1, cycle);
+      } else if (const ThreadWait* join = joinOn(thread)) {
+        follow(join->awaited_, origin, depth + 1, cycle);
+      }
+    }
+  }
+
+  // Whether another thread than `waiter`'s is inside a matching call; a wait that closes a cycle counts as no call.
   bool othersInside(const CallWaiter& waiter, KIV_ThreadIDValue origin, int depth, bool& cycle) const {
     bool inside = false;
     for (const CallbackCall* call = calls; call; call = call->next_) {
       if (call->thread_ == waiter.thread || !matches(*call, waiter.family, waiter.callback)) continue;
-      if (call->thread_ == origin) {
-        cycle = true;
-        return false;
-      }
       inside = true;
-      if (const CallWaiter* next = waiterOn(call->thread_); next && depth < waiter_count) {
-        othersInside(*next, origin, depth + 1, cycle);
-        if (cycle) return false;
-      }
+      follow(call->thread_, origin, depth, cycle);
+      if (cycle) return false;
     }
     return inside;
+  }
+
+  void add(CallWaiter* waiter) {
+    waiter->next = std::exchange(waiters, waiter);
+    ++waiter_count;
+  }
+
+  void add(ThreadWait* join) {
+    join->next_ = std::exchange(joins, join);
+    ++waiter_count;
+  }
+
+  void remove(const CallWaiter* waiter) {
+    CallWaiter** link = &waiters;
+    while (*link != waiter) link = &(*link)->next;
+    *link = waiter->next;
+    --waiter_count;
+  }
+
+  void remove(const ThreadWait* join) {
+    ThreadWait** link = &joins;
+    while (*link != join) link = &(*link)->next_;
+    *link = join->next_;
+    --waiter_count;
   }
 };
 
@@ -79,18 +117,26 @@ CallbackCall::~CallbackCall() {
 
 void CallbackCall::awaitOthers(const void* family, uint64_t callback) {
   const ScopedLock lock(registry.lock);
-  CallWaiter waiter{KIV_ThreadID(), family, callback, registry.waiters};
-  registry.waiters = &waiter;
-  ++registry.waiter_count;
+  CallWaiter waiter{KIV_ThreadID(), family, callback, nullptr};
+  registry.add(&waiter);
   for (;;) {
     bool cycle = false;
     if (!registry.othersInside(waiter, waiter.thread, 0, cycle)) break;
     pthread_cond_wait(&registry.ended, registry.lock.native());
   }
-  CallWaiter** link = &registry.waiters;
-  while (*link != &waiter) link = &(*link)->next;
-  *link = waiter.next;
-  --registry.waiter_count;
+  registry.remove(&waiter);
+}
+
+// A removal that already waits may now close a cycle through this wait, so it looks again.
+ThreadWait::ThreadWait(KIV_ThreadIDValue thread) : thread_(KIV_ThreadID()), awaited_(thread) {
+  const ScopedLock lock(registry.lock);
+  registry.add(this);
+  pthread_cond_broadcast(&registry.ended);
+}
+
+ThreadWait::~ThreadWait() {
+  const ScopedLock lock(registry.lock);
+  registry.remove(this);
 }
 
 bool CallbackCall::isCallerInside(const void* family) {

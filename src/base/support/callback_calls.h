@@ -5,7 +5,8 @@
 // and calls it. What keeps the removal final is a CallbackCall: it is begun under the family's lock, before that lock
 // is let go for the call, and it ends when the call returns. A removal marks the callback removed under the family's
 // lock, lets go of that lock, and then waits until no other thread is inside a call of it. A thread never waits for
-// its own calls (a callback may remove itself), nor for a call that is itself waiting for one of the caller's.
+// its own calls (a callback may remove itself), nor for a call that is itself waiting for one of the caller's, or for
+// the end of the caller's thread (a ThreadWait).
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,23 @@ class CallbackCall {
   KIV_ThreadIDValue thread_;
   CallbackCall* previous_ = nullptr;
   CallbackCall* next_ = nullptr;
+};
+
+// Made before the calling thread waits for the end of `thread` (a join), and kept until that wait is over. A removal
+// on `thread` that would wait for a call of the calling thread then returns without waiting, as for a removal that
+// waits in its turn.
+class ThreadWait {
+ public:
+  explicit ThreadWait(KIV_ThreadIDValue thread);
+  ThreadWait(const ThreadWait&) = delete;
+  ~ThreadWait();
+
+ private:
+  friend struct CallRegistry;
+
+  KIV_ThreadIDValue thread_;
+  KIV_ThreadIDValue awaited_;
+  ThreadWait* next_ = nullptr;
 };
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "KIV_timer.h"
+#include "base/support/callback_calls.h"
 #include "base/support/immortal.h"
 #include "base/support/lock.h"
 #include "base/thread/semaphore_ptr.h"
@@ -44,7 +45,9 @@ struct KIV_TimerData {
   pthread_cond_t settled = PTHREAD_COND_INITIALIZER;  // Signalled as a start or a join ends.
   std::atomic<Phase> phase = Phase::kStopped;         // Changed under the lock; the worker reads it without.
   bool joining = false;
+  KIV_ThreadIDValue starter = 0;  // While starting.
   KIV_Thread* worker = nullptr;
+  // From the worker's start until its join, since its thread-local destructors run on it after it has returned.
   std::atomic<KIV_ThreadIDValue> worker_id = 0;
   kiv::SemaphorePtr wake_up;
   KIV_TimerID next_id = 1;
@@ -67,10 +70,13 @@ struct KIV_TimerData {
     pthread_cond_broadcast(&settled);
   }
 
-  // With the lock held, which it lets go of while it waits. Returns once the worker of a stop has ended, or at once
-  // on the worker itself.
+  // With the lock held, which it lets go of while it waits. Returns once the worker of a stop has been joined, or at
+  // once on the worker itself. A callback on the worker that removes a callback that runs on this thread would wait
+  // for this wait to end; the ThreadWait lets that removal see it, and not wait.
   void awaitStopped() {
-    while (phase == Phase::kStopping && !isCallerWorker()) {
+    if (phase != Phase::kStopping || isCallerWorker()) return;
+    const kiv::ThreadWait waiting(worker_id);
+    while (phase == Phase::kStopping) {
       if (joining) {
         wait();
         continue;
@@ -82,6 +88,7 @@ struct KIV_TimerData {
         KIV_WaitThread(ended, nullptr);
       }
       joining = false;
+      worker_id = 0;
       settle(Phase::kStopped);
     }
   }
@@ -136,17 +143,15 @@ class Schedule {
 
 // The worker frees what it leaves behind itself, because whoever stops it from a callback cannot wait for that.
 int KIV_TimerWorker(void* /*data*/) {
-  service.worker_id = KIV_ThreadID();
   {
     const ScopedLock lock(service.lock);
+    service.worker_id = KIV_ThreadID();
     while (service.phase == Phase::kStarting) service.wait();  // For the start that made it to publish it.
   }
-  {
-    Schedule schedule;
-    for (schedule.takePending(); service.phase == Phase::kRunning; schedule.takePending()) {
-      schedule.runDue(KIV_GetTicks64());
-      KIV_SemWaitTimeout(service.wake_up.get(), schedule.timeUntilDue());
-    }
+  Schedule schedule;  // Freed last, once KIV_RemoveTimer can no longer find its timers.
+  for (schedule.takePending(); service.phase == Phase::kRunning; schedule.takePending()) {
+    schedule.runDue(KIV_GetTicks64());
+    KIV_SemWaitTimeout(service.wake_up.get(), schedule.timeUntilDue());
   }
   KIV_Timer* pending = nullptr;
   KIV_Timer* free = nullptr;
@@ -160,7 +165,6 @@ int KIV_TimerWorker(void* /*data*/) {
   }
   freeAll(pending);
   freeAll(free);
-  service.worker_id = 0;
   return 0;
 }
 
@@ -180,6 +184,7 @@ Start start() {
     }
   }
   service.phase = Phase::kStarting;
+  service.starter = KIV_ThreadID();
   kiv::SemaphorePtr wake_up;
   KIV_Thread* worker = nullptr;
   {
@@ -187,6 +192,7 @@ Start start() {
     wake_up.reset(KIV_CreateSemaphore(0));
     if (wake_up) worker = KIV_SpawnThread(KIV_TimerWorker, "KIVTimer", 0, nullptr);
   }
+  service.starter = 0;
   if (!worker) {
     service.settle(Phase::kStopped);
     const kiv::ScopedUnlock unlocked(service.lock);
@@ -218,6 +224,8 @@ int KIV_StartTimers() {
 
 void KIV_StopTimers() {
   const ScopedLock lock(service.lock);
+  // A start holds no lock over application code but the allocator, which may stop the timers on the starting thread.
+  while (service.phase == Phase::kStarting && service.starter != KIV_ThreadID()) service.wait();
   if (service.phase == Phase::kRunning) {
     service.phase = Phase::kStopping;
     KIV_SemPost(service.wake_up.get());
