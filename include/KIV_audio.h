@@ -28,10 +28,10 @@
  * - a thread that has called KIV_LockAudioDevice() holds that lock until it unlocks;
  * - the memory functions, and the log output when memory runs out, run with the device locked in KIV_QueueAudio()
  *   and KIV_ClearQueuedAudio(), and there must not queue to that device.
- * Two callbacks that lock each other's devices take two locks in opposite orders, and may wait for each other for
- * ever. A thread that holds a device's lock in these ways, other than in that device's own callback, must not close
- * another device or stop audio while another device's callback may lock the held device: the close waits for that
- * callback, which waits for the lock.
+ * Two callbacks that lock or pause each other's devices (a pause takes the device's lock) take two locks in opposite
+ * orders, and may wait for each other for ever. A thread that holds a device's lock in these ways, other than in that
+ * device's own callback, must not close another device or stop audio while another device's callback may lock the held
+ * device: the close waits for that callback, which waits for the lock.
  */
 #ifndef KIV_AUDIO_H
 #define KIV_AUDIO_H

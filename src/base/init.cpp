@@ -70,11 +70,12 @@ bool acquire(const Subsystem& subsystem) {
 
 void release(const Subsystem& subsystem) {
   auto& count = countOf(subsystem.flag);
-  // KIV_AddTimer starts the timer thread without counting, and that thread must not outlive KIV_Quit.
-  const bool may_run = count > 0 || subsystem.flag == KIV_INIT_TIMER;
+  // KIV_AddTimer starts the timer thread without counting, and a stop of audio from a device thread lowers the count
+  // before that thread has ended: neither may outlive KIV_Quit, so KIV_Quit stops both again, which waits for them.
+  const bool may_run = count > 0 || subsystem.flag == KIV_INIT_TIMER || subsystem.flag == KIV_INIT_AUDIO;
   if (count == 1 || (state.quitting && may_run)) {
     subsystem.stop();
-    KIV_QuitSubSystem(subsystem.dependency);
+    if (count > 0) KIV_QuitSubSystem(subsystem.dependency);
   }
   if (count > 0) --count;
 }

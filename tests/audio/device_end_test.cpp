@@ -68,19 +68,53 @@ TEST_F(AudioDeviceEnd, AStopFromACallbackThatAnotherCallbackClosesReturns) {
   KIV_PauseAudioDevice(3, 0);
   EXPECT_TRUE(waitUntil([] { return a_returned && b_returned; }));
   KIV_AudioQuit();
-  EXPECT_FALSE(hasThreadNamed("KIVAudioP2") || hasThreadNamed("KIVAudioP3"));
+  // A thread that ended alone is gone for the library, but the system may list it a moment longer.
+  EXPECT_TRUE(waitUntil([] { return !hasThreadNamed("KIVAudioP2") && !hasThreadNamed("KIVAudioP3"); }));
+}
+
+// A callback is still inside its stop of audio, or about to make it, when another thread quits: KIV_Quit waits for
+// that stop, and leaves nothing of audio behind.
+TEST_F(AudioDeviceEnd, KIVQuitWaitsForAStopThatACallbackMakes) {
+  static std::atomic<bool> signalled;
+  static bool stop_first;
+  const ScopedEnv chosen("KIV_AUDIODRIVER", "dummy");
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "stopped" : "stopping");
+    stop_first = first;
+    KIV_Quit();
+    KIV_TLSCleanup();
+    const int allocations = KIV_GetNumAllocations();
+    signalled = false;
+    ASSERT_EQ(KIV_Init(KIV_INIT_AUDIO), 0) << KIV_GetError();
+    KIV_AudioSpec spec = kQuickSpec;
+    spec.callback = [](void*, uint8_t*, int) {
+      if (signalled) return;
+      if (stop_first) KIV_QuitSubSystem(KIV_INIT_AUDIO);
+      signalled = true;
+      KIV_Delay(30);  // Widens the window in which the fault showed; the sound code waits for this anyway.
+      if (!stop_first) KIV_QuitSubSystem(KIV_INIT_AUDIO);
+    };
+    ASSERT_EQ(open(nullptr, false, spec), 2u) << KIV_GetError();
+    KIV_PauseAudioDevice(2, 0);
+    ASSERT_TRUE(waitUntil([] { return signalled.load(); }));
+    KIV_Quit();
+    KIV_TLSCleanup();
+    EXPECT_EQ(KIV_GetNumAllocations(), allocations);
+  }
+  KIV_Init(KIV_INIT_EVENTS);
 }
 
 // Two callbacks that close each other: the second close would wait for its own callback, and is refused.
 TEST_F(AudioDeviceEnd, ACloseThatWouldWaitForItsOwnCallbackIsRefused) {
   static std::atomic<int> started, returned;
   static std::string errors[2];
+  static std::atomic<bool> ran[2];
   started = returned = 0;
+  ran[0] = ran[1] = false;
   start();
   KIV_AudioSpec spec = kQuickSpec;
   spec.callback = [](void* userdata, uint8_t*, int) {
     const auto self = static_cast<KIV_AudioDeviceID>(reinterpret_cast<uintptr_t>(userdata));
-    static std::atomic<bool> ran[2];
     if (returned == 2 || ran[self - 2].exchange(true)) return;
     ++started;
     while (started < 2) std::this_thread::yield();
