@@ -79,7 +79,8 @@ enum { KIV_JOYSTICK_AXIS_MIN = -32768, KIV_JOYSTICK_AXIS_MAX = 32767 };
  * (SetPlayerIndex once that call has let go of the lock), with no lock of the library held unless the application
  * holds KIV_LockJoysticks itself; so it may call every function of this header, its own joystick's included, and
  * may close that joystick or detach its device. Two threads may run the callbacks of one device at once. Once
- * KIV_JoystickDetachVirtual returns, none of the device's callbacks runs any more, so `userdata` may be freed.
+ * KIV_JoystickDetachVirtual returns on a thread that does not hold KIV_LockJoysticks, none of the device's callbacks
+ * runs any more, so `userdata` may be freed.
  */
 typedef struct KIV_VirtualJoystickDesc {
   uint16_t version;      /**< KIV_VIRTUAL_JOYSTICK_DESC_VERSION. */
@@ -111,7 +112,9 @@ typedef struct KIV_VirtualJoystickDesc {
  * Takes the recursive lock of joysticks and game controllers, so that device indexes hold still between calls: the
  * library does not let go of it meanwhile, nor does it look for new HID devices. Whatever the application calls while
  * it holds the lock runs its callbacks and watchers under it, and every other thread that calls into the joysticks,
- * the library's own hint callbacks of joysticks and controllers among them, waits until it is let go.
+ * the library's own hint callbacks of joysticks and controllers among them, waits until it is let go. So while it holds
+ * the lock, the application must not start or stop the joystick or game-controller subsystems: that waits for the
+ * controllers' own watcher, which may be waiting for the lock on a thread that pushes a joystick event.
  */
 KIV_API void KIV_LockJoysticks(void);
 
