@@ -10,6 +10,7 @@
 constinit kiv::TrackedMutex Android_ActivityMutex;
 constinit std::atomic<KIV_Semaphore*> Android_PauseSem = nullptr;
 constinit std::atomic<KIV_Semaphore*> Android_ResumeSem = nullptr;
+constinit bool Android_Stopped = false;
 
 namespace {
 
@@ -31,6 +32,10 @@ void createOrDrain(std::atomic<KIV_Semaphore*>& semaphore, const char* name) {
 bool kiv::android::isPauseUnanswered() { return postsOf(Android_PauseSem) > postsOf(Android_ResumeSem); }
 
 void kiv::android::startLifecycle() {
+  {
+    const kiv::ScopedLock lock(Android_ActivityMutex);
+    Android_Stopped = false;
+  }
   createOrDrain(Android_PauseSem, "Android_PauseSem");
   createOrDrain(Android_ResumeSem, "Android_ResumeSem");
 }

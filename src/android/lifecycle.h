@@ -15,12 +15,16 @@ extern constinit kiv::TrackedMutex Android_ActivityMutex;
 extern constinit std::atomic<KIV_Semaphore*> Android_PauseSem;
 extern constinit std::atomic<KIV_Semaphore*> Android_ResumeSem;
 
+// From the pump's stop, which gives up the window's context, to its resume, within one activity and one start of
+// video. Guarded by Android_ActivityMutex.
+extern constinit bool Android_Stopped;
+
 namespace kiv::android {
 
 // Whether a pause notice waits without a resume notice. Java's main thread is the one that would send it.
 bool isPauseUnanswered();
 
-// A new activity starts with no notice waiting.
+// A new activity starts with no notice waiting, and not stopped.
 void startLifecycle();
 
 }  // namespace kiv::android

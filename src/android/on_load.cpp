@@ -6,10 +6,11 @@
 #include "android/natives.h"
 #include "android/system_log.h"
 
-#define ACTIVITY(method) kiv::jni::nativeMethod(#method, KIV_NATIVE(KIVActivity, method))
-#define INPUT_CONNECTION(method) kiv::jni::nativeMethod(#method, KIV_NATIVE(KIVInputConnection, method))
-#define AUDIO_MANAGER(method) kiv::jni::nativeMethod(#method, KIV_NATIVE(KIVAudioManager, method))
-#define CONTROLLER_MANAGER(method) kiv::jni::nativeMethod(#method, KIV_NATIVE(KIVControllerManager, method))
+// Every native but the one that runs the application's main marks its thread as Java's while it runs.
+#define ACTIVITY(method) kiv::jni::markedNativeMethod<KIV_NATIVE(KIVActivity, method)>(#method)
+#define INPUT_CONNECTION(method) kiv::jni::markedNativeMethod<KIV_NATIVE(KIVInputConnection, method)>(#method)
+#define AUDIO_MANAGER(method) kiv::jni::markedNativeMethod<KIV_NATIVE(KIVAudioManager, method)>(#method)
+#define CONTROLLER_MANAGER(method) kiv::jni::markedNativeMethod<KIV_NATIVE(KIVControllerManager, method)>(#method)
 
 namespace {
 
@@ -26,7 +27,7 @@ void registerActivity(JNIEnv* env) {
   Android_JNI_RegisterMethods(env, KIV_GLUE_PATH "KIVActivity",
                               {ACTIVITY(nativeGetVersion),
                                ACTIVITY(nativeSetupJNI),
-                               ACTIVITY(nativeRunMain),
+                               kiv::jni::nativeMethod("nativeRunMain", KIV_NATIVE(KIVActivity, nativeRunMain)),
                                ACTIVITY(onNativeDropFile),
                                ACTIVITY(nativeSetScreenResolution),
                                ACTIVITY(onNativeResize),

@@ -274,6 +274,104 @@ TEST_F(Watchers, ACreationAfterTheNonBlockingPumpHasStoppedIsRefused) {
   });
 }
 
+// Java's main thread, inside the surface notice that comes before its resume, runs the log output: a creation there
+// would wait for itself. So would one in any other native that Java calls.
+TEST_F(Watchers, ACreationOnJavasThreadInsideANativeIsRefusedWhilePaused) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window* window) {
+    struct Made {
+      KIV_Window* window;
+      KIV_ThreadIDValue application = KIV_ThreadID();
+      std::atomic<bool> tried = false;
+      std::string error;
+    } made{window};
+    KIV_LogSetOutputFunction(
+        [](void* userdata, KIV_LogCategory, KIV_LogPriority, const char* message) {
+          auto& made = *static_cast<Made*>(userdata);
+          if (KIV_ThreadID() == made.application || !std::string_view(message).starts_with("pixel format") ||
+              made.tried) {
+            return;
+          }
+          const KIV_GLContext context = KIV_GL_CreateContext(made.window);
+          made.error = context ? "made" : KIV_GetError();
+          if (context) KIV_GL_DeleteContext(context);
+          made.tried = true;
+        },
+        &made);
+    std::atomic<bool> resumed = false;
+    std::jthread system([&] {
+      java("Task.stop");
+      java("Task.resume");
+      resumed = true;
+    });
+    const bool in_time = waitUntil([&] { return resumed.load(); });
+    if (!in_time) {
+      KIV_Event quit = {};  // Ends the wait, so that the test can end.
+      quit.type = KIV_QUIT;
+      KIV_PushEvent(&quit);
+    }
+    system.join();
+    KIV_LogSetOutputFunction(nullptr, nullptr);
+    EXPECT_TRUE(in_time) << "Java's main thread waits for its own resume";
+    EXPECT_TRUE(made.tried);
+    EXPECT_EQ(made.error, kRefusedWhilePaused);
+    eventsDuring([] {});
+  });
+}
+
+// A second thread's creation waits for the resume; the context current on this thread stays the pump's to give up, and
+// the window never claims a release that has not happened.
+TEST_F(Watchers, AWaitingCreationOnAnotherThreadLeavesThisThreadsContextAlone) {
+  runWithWindow(KIV_WINDOW_OPENGL, [](KIV_Window* window) {
+    const CapturedLog quiet;
+    const KIV_GLContext mine = KIV_GL_GetCurrentContext();
+    java("Task.pause");
+    std::atomic<bool> entering = false;
+    std::jthread second([&] {
+      entering = true;
+      if (const KIV_GLContext made = KIV_GL_CreateContext(window)) KIV_GL_DeleteContext(made);
+    });
+    ASSERT_TRUE(waitUntil([&] { return entering.load(); }));
+    java("Task.stop");
+    EXPECT_EQ(KIV_GL_GetCurrentContext(), mine);
+    EXPECT_FALSE(contextReleased()) << "Released on paper while current on this thread";
+    java("Task.resume");
+    second.join();
+    eventsDuring([] {});
+  });
+}
+
+// The non-blocking pump has stopped for a pause when video ends, or the application: the next start makes things.
+TEST_F(Watchers, AStopForAPauseEndsWithVideoAndWithTheActivity) {
+  const ScopedEnv blocking("KIV_ANDROID_BLOCK_ON_PAUSE", "0");
+  runApplication([] {
+    {
+      const Started video(KIV_INIT_VIDEO);
+      ASSERT_TRUE(KIV_CreateWindow("", 0, 0, 1, 1, KIV_WINDOW_OPENGL)) << KIV_GetError();
+      eventsDuring([] { java("Task.pause"); });
+      java("Task.stop");
+    }
+    java("Task.resume");
+    const Started video(KIV_INIT_VIDEO);
+    KIV_Window* window = KIV_CreateWindow("", 0, 0, 1, 1, KIV_WINDOW_OPENGL);
+    ASSERT_TRUE(window) << "After video started again: " << KIV_GetError();
+    ASSERT_TRUE(KIV_GL_CreateContext(window)) << KIV_GetError();
+    // The pause that the last start took is this one's to announce and to end.
+    const std::vector<KIV_Event> events = eventsDuring([] {
+      java("Task.stop");
+      java("Task.resume");
+    });
+    EXPECT_TRUE(std::ranges::count(events, KIV_APP_DIDENTERFOREGROUND, &KIV_Event::type));
+    showColor(window, 0x456789);
+    EXPECT_EQ(java<int>("Task.pixel", 0, 0), 0x456789);
+    eventsDuring([] { java("Task.pause"); });
+    java("Task.stop");
+  });
+  runApplication([] {
+    const Started video(KIV_INIT_VIDEO);
+    EXPECT_TRUE(KIV_CreateWindow("", 0, 0, 1, 1, KIV_WINDOW_OPENGL)) << "In the next activity: " << KIV_GetError();
+  });
+}
+
 // The restore of a lost context waits for a pause that followed the resume; the activity's quit ends that wait.
 TEST_P(AfterPauses, AQuitThatEndsTheRestoresWaitSkipsTheRestore) {
   struct PauseThenQuit {

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "KIV_android.h"
+#include "android/jni/types.h"
 #include "android/system_log.h"
 #include "base/android_calls.h"
 
@@ -15,6 +16,7 @@ constinit std::atomic<JavaVM*> mJavaVM = nullptr;
 constinit pthread_key_t mThreadKey{};
 constinit pthread_once_t key_once = PTHREAD_ONCE_INIT;
 constinit bool key_exists = false;
+constinit thread_local int natives_entered = 0;
 
 void Android_JNI_ThreadDestroyed(void*) {
   if (JavaVM* vm = mJavaVM) vm->DetachCurrentThread();
@@ -77,3 +79,9 @@ JNIEnv* Android_JNI_GetEnv() {
 int Android_JNI_SetupThread() { return attachThread() != nullptr; }
 
 void* KIV_AndroidGetJNIEnv() { return Android_JNI_GetEnv(); }
+
+bool kiv::jni::isInsideNative() { return natives_entered > 0; }
+
+kiv::jni::InsideNative::InsideNative() { ++natives_entered; }
+
+kiv::jni::InsideNative::~InsideNative() { --natives_entered; }

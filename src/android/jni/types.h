@@ -76,11 +76,40 @@ template <class Result, class... Arguments>
 inline constexpr auto kSignature =
     (Text("(") + ... + Type<Arguments>::kDescriptor) + Text(")") + Type<Result>::kDescriptor;
 
+// Whether the calling thread is inside a native method that Java called (see Entry): a Java thread that the library
+// must not keep waiting for what only Java's next call would bring.
+bool isInsideNative();
+
+class [[nodiscard]] InsideNative {
+ public:
+  InsideNative();
+  InsideNative(const InsideNative&) = delete;
+  ~InsideNative();
+};
+
+template <auto kFunction>
+struct Entry;
+
+// What Java calls in place of a native method: the method itself, with the thread marked as inside it.
+template <class Result, class Receiver, class... Arguments, Result (*kFunction)(JNIEnv*, Receiver, Arguments...)>
+struct Entry<kFunction> {
+  static Result call(JNIEnv* env, Receiver receiver, Arguments... arguments) {
+    const InsideNative inside;
+    return kFunction(env, receiver, arguments...);
+  }
+};
+
 // The table row of a native method. Registration never checks a descriptor against the function; deriving it does.
 template <class Result, class Receiver, class... Arguments>
 JNINativeMethod nativeMethod(const char* name, Result (*function)(JNIEnv*, Receiver, Arguments...)) {
   return {const_cast<char*>(name), const_cast<char*>(kSignature<Result, Arguments...>.chars),
           reinterpret_cast<void*>(function)};
+}
+
+// The same for a method whose thread is marked as inside it while it runs.
+template <auto kFunction>
+JNINativeMethod markedNativeMethod(const char* name) {
+  return nativeMethod(name, &Entry<kFunction>::call);
 }
 
 }  // namespace kiv::jni

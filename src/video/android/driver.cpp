@@ -20,7 +20,15 @@ int Android_VideoInit(KIV_VideoDevice* device) {
   return 0;
 }
 
-void Android_VideoQuit(KIV_VideoDevice*) { Android_QuitMouse(); }
+// A pause that this start of video's pump has taken is given back to the next one, which has yet to announce it and
+// to take its resume; creations no longer wait for this pump.
+void Android_VideoQuit(KIV_VideoDevice* device) {
+  Android_QuitMouse();
+  const kiv::ScopedLock lock(Android_ActivityMutex);
+  Android_Stopped = false;
+  if (dataOf(device).state != RunState::kRunning && Android_PauseSem) KIV_SemPost(Android_PauseSem);
+  dataOf(device).state = RunState::kRunning;
+}
 
 void Android_DeleteDevice(KIV_VideoDevice* device) {
   kiv::destroy(&dataOf(device));

@@ -49,15 +49,12 @@ struct Android_ScreenInfo {
 // The driver's only window, or null. The application's thread changes it under Android_ActivityMutex.
 extern constinit KIV_Window* Android_Window;
 
-// From the pump's stop, which gives up the window's context, to its resume. Guarded by Android_ActivityMutex.
-extern constinit bool Android_Stopped;
-
 // Takes the activity's lock at a moment when the activity runs, and returns true: when a pause notice waits for its
 // resume, it waits with the lock let go, and gives up meanwhile the calling thread's context on the window, as the
 // pump would, so that Java can take the surface away. It takes nothing, sets the error and returns false at once when
 // the pump has stopped for a pause (the one thread that could end that may be the caller), when the caller is in an
-// event watcher while a pause waits (Java's main thread, which runs watchers, is the one that would resume), or when
-// the wait ends with a quit queued in place of a resume.
+// event watcher or on a Java thread inside a native while a pause waits (Java's main thread, which runs watchers and
+// natives, is the one that would resume), or when the wait ends with a quit queued in place of a resume.
 bool Android_LockActivityMutexOnceRunning();
 void Android_UnlockActivityMutex();
 

@@ -1,5 +1,6 @@
 // Creations that wait for the activity to run.
 #include "KIV_timer.h"
+#include "android/jni/types.h"
 #include "base/support/failure.h"
 #include "events/watchers.h"
 #include "render/android_calls.h"
@@ -7,8 +8,6 @@
 #include "video/device.h"
 
 using namespace kiv::android;
-
-constinit bool Android_Stopped = false;
 
 namespace {
 
@@ -22,16 +21,18 @@ bool refuse() {
 }
 
 // What a creation that waits for the resume gives up meanwhile, as the pump would: the calling thread's context on the
-// window, and the window's claim that a context may still draw on its surface. All under the activity's lock.
+// window, and with it the window's claim that a context may still draw on its surface. A context current on another
+// thread stays the pump's to give up. All under the activity's lock.
 class StandAside {
  public:
   StandAside() {
-    if (!Android_Window || dataOf(Android_Window)->context_released || KIV_HasExternalGLContext()) return;
-    window_id_ = Android_Window->id;
-    if (KIV_GL_GetCurrentWindow() == Android_Window) {
-      context_ = KIV_GL_GetCurrentContext();
-      KIV_GL_MakeCurrent(Android_Window, nullptr);
+    if (!Android_Window || dataOf(Android_Window)->context_released || KIV_HasExternalGLContext() ||
+        KIV_GL_GetCurrentWindow() != Android_Window) {
+      return;
     }
+    window_id_ = Android_Window->id;
+    context_ = KIV_GL_GetCurrentContext();
+    KIV_GL_MakeCurrent(Android_Window, nullptr);
     dataOf(Android_Window)->context_released = true;
   }
 
@@ -52,7 +53,8 @@ class StandAside {
 bool Android_LockActivityMutexOnceRunning() {
   Android_ActivityMutex.lock();
   if (!Android_Stopped && !isPauseUnanswered()) return true;
-  if (Android_Stopped || kiv::events::isCallerWatching()) {
+  // Java's thread inside a native, or a watcher that it runs, may be the one that would send the resume next.
+  if (Android_Stopped || kiv::events::isCallerWatching() || kiv::jni::isInsideNative()) {
     Android_ActivityMutex.unlock();
     return refuse();
   }
