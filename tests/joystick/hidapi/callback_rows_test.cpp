@@ -2,6 +2,7 @@
 // another pad comes and goes, so that scans let go of the joystick lock around its open.
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "joystick/hidapi/hidapi_test.h"
 #include "support/callback_table.h"
@@ -51,7 +52,13 @@ TEST(HidCallbacks, AButtonWatcherUpdatesWhileAnotherPadIsFound) {
   KIV_AddEventWatch(watcher, nullptr);
   std::unique_ptr<FakePad> second;
   runRow({.name = "ButtonWatcherUpdatesWhileAPadIsFound",
-          .provoke = [] { KIV_JoystickUpdate(); },
+          // Each round waits for this thread's next feed, so that some updates meet a pressed button.
+          .provoke =
+              [] {
+                const int fed = flip;
+                KIV_JoystickUpdate();
+                while (flip == fed) std::this_thread::yield();
+              },
           .meanwhile =
               [&] {
                 if (second) {
@@ -61,7 +68,7 @@ TEST(HidCallbacks, AButtonWatcherUpdatesWhileAnotherPadIsFound) {
                 }
                 feedTheFirstPad(bench, sample);
               },
-          .rounds = 2000});
+          .rounds = 200});
   KIV_DelEventWatch(watcher, nullptr);
   EXPECT_GT(calls, 0);
 }
