@@ -28,7 +28,7 @@ extern "C" const char* __tsan_default_suppressions() {
          "race:JavaThread::~JavaThread\n"
          "race:Parker::unpark\n"
          "race:os::PlatformEvent::unpark\n"
-         "race:SymbolTable::do_lookup\n"
+         "race:SymbolTable::\n"
          "race:libz.so\n"  // Which the VM reads its class path with.
          "race:listener_cleanup\n";
 }
