@@ -272,7 +272,8 @@ TEST(Timers, AStopWaitsForAStartUnderWay) {
     quitting = true;
     KIV_Quit();
     adder.join();
-    EXPECT_EQ(timerThreads(), 0) << "round " << round;
+    // A joined thread may stay in the system's list a moment longer, under emulation above all.
+    EXPECT_TRUE(waitUntil([] { return timerThreads() == 0; })) << "round " << round;
     KIV_Quit();
   }
   KIV_SetMemoryFunctions(malloc_func, calloc_func, realloc_func, free_func);
