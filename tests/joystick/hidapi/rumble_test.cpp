@@ -112,8 +112,15 @@ TEST(Rumble, PadsComeAndGoWhileRumbleAndHintsAreInFlight) {
       const std::string all_leave(KIV_NumJoysticks(), '-');
       pad.unplug();
       hidapi::requestScan();
-      KIV_JoystickUpdate();
-      EXPECT_EQ(takeComingsAndGoings(), all_leave) << sample.label;
+      // The thread that sets hints may be delivering the joysticks' events, this one's among them: they come with
+      // the next update at the latest.
+      std::string seen;
+      EXPECT_TRUE(waitUntil([&] {
+        KIV_JoystickUpdate();
+        seen += takeComingsAndGoings();
+        return seen.size() >= all_leave.size();
+      })) << sample.label;
+      EXPECT_EQ(seen, all_leave) << sample.label;
       EXPECT_FALSE(KIV_JoystickGetAttached(joystick));
     }
   }
